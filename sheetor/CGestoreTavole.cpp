@@ -114,6 +114,38 @@ int CGestoreTavole::LeggiAttributiCartiglio(AcDbObjectId blocco) {
     return 0;
 }
 
+namespace {
+struct Unita {
+    AcDb::UnitsValue valore;
+    double millimetri;
+    const wchar_t* nome;
+};
+// The units a title block may be drawn in; the rest are no length a sheet
+// of paper is measured in.
+constexpr Unita kUnita[] = {
+    {AcDb::kUnitsUndefined, 1, L""},          {AcDb::kUnitsMillimeters, 1, L"millimetri"},
+    {AcDb::kUnitsInches, 25.4, L"pollici"},   {AcDb::kUnitsFeet, 304.8, L"piedi"},
+    {AcDb::kUnitsYards, 914.4, L"iarde"},     {AcDb::kUnitsMils, 0.0254, L"millesimi di pollice"},
+    {AcDb::kUnitsMicrons, 1e-3, L"micron"},   {AcDb::kUnitsCentimeters, 10, L"centimetri"},
+    {AcDb::kUnitsDecimeters, 100, L"decimetri"}, {AcDb::kUnitsMeters, 1000, L"metri"},
+};
+const Unita* CercaUnita(AcDb::UnitsValue unita) {
+    for (const Unita& u : kUnita)
+        if (u.valore == unita) return &u;
+    return nullptr;
+}
+}  // namespace
+
+double MillimetriPerUnita(AcDb::UnitsValue unita) {
+    const Unita* u = CercaUnita(unita);
+    return u ? u->millimetri : 0;
+}
+
+const wchar_t* NomeUnita(AcDb::UnitsValue unita) {
+    const Unita* u = CercaUnita(unita);
+    return u ? u->nome : L"";
+}
+
 int MisuraContorno(AcDbObjectId blocco, double& larghezza, double& altezza) {
     bool trovata = false;
     if (!PerOgniEntita(blocco, [&](AcDbEntity* e) {
@@ -148,6 +180,11 @@ int CGestoreTavole::AggiungiAttributiCartiglio(AcDbBlockReference* riferimento, 
         a->setHeight(def->height());
         a->setRotation(def->rotation());
         a->setFieldLength(def->fieldLength());
+        // A title block drawn in other units than the sheet's stands scaled,
+        // and its fields with it.
+        AcGeScale3d scala = riferimento->scaleFactors();
+        if (scala.sx != 1 || scala.sy != 1 || scala.sz != 1)
+            a->setAttributeFromBlock(def, riferimento->blockTransform());
         // The first field of that prompt gives the text.
         for (const DatiAttributo& campo : m_attributi) {
             if (campo.etichetta != def->promptConst()) continue;

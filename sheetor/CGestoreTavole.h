@@ -10,12 +10,14 @@
 // One sheet: where the alignment enters its outline and how the outline
 // stands in model space.
 struct DatiTavola {
-    double progressiva;  // chainage at the outline's left edge; 0 when the alignment misses it
+    double progressiva;  // chainage where the alignment enters the outline; 0 when it misses it
     double x, y, z;      // insertion point of the outline's reference
     double rotazione;    // radians
     double scala;        // print scale ("SCALEDISTR")
-    double larghezza;    // outline size in drawing units
+    double larghezza;    // outline size in the block's units
     double altezza;
+    double scalaX = 1;   // the reference's scale factors: a sign marks a mirrored side
+    double scalaY = 1;
 };
 
 // One field of the title block.
@@ -62,7 +64,8 @@ private:
     void LeggiTavole(const ads_name selezione, const class ICTRACCIATO* tracciato);
     // Reads a drawing file into a block of the working drawing named after
     // the file; a null id when it cannot be read or inserted.
-    AcDbObjectId BloccoDaFile(const std::wstring& percorso);
+    // `unita`, when given, receives the drawing units the file declares.
+    AcDbObjectId BloccoDaFile(const std::wstring& percorso, AcDb::UnitsValue* unita = nullptr);
 };
 
 // The file name of a path without its last four characters; empty when the
@@ -73,6 +76,11 @@ bool ChiediDisegnoCartiglio(std::wstring& percorso);
 // The size of an outline block: the extents of its last 2D polyline. 1
 // found, 0 no 2D polyline, -1 a block that cannot be read.
 int MisuraContorno(AcDbObjectId blocco, double& larghezza, double& altezza);
+// Millimetres in one unit of a drawing's units; 0 for units that are no
+// length the sheet can take. A drawing without units counts as millimetres.
+double MillimetriPerUnita(AcDb::UnitsValue unita);
+// The Italian name of a length unit a title block may be drawn in.
+const wchar_t* NomeUnita(AcDb::UnitsValue unita);
 // Ascending chainage.
 bool ConfrontaProgressive(const DatiTavola& a, const DatiTavola& b);
 // A counter's value as _wtoi reads it (leading blanks, a sign, digits; any

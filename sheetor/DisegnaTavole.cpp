@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <memory>
 
 #include "CAttributiCartiglio.h"
 #include "CGestoreTavole.h"
+#include "FinestraContorno.h"
 #include "ICTRACCIATO.h"
 #include "IQvObjectSelector.h"
 #include "LeggiDatiPoli.h"
@@ -42,6 +44,55 @@ void Stampa(const wchar_t* testo) { acutPrintf(L"%ls", testo); }
 
 bool Valido(double v) { return std::isfinite(v) && v > 0; }
 
+// The chainage where the alignment enters an outline: the least chainage of
+// its crossings with the outline's four sides, or the alignment's start when
+// that lies inside; 0 when the alignment misses the outline. For an outline
+// as the outline command leaves it, along a road drawn in its chainage
+// direction, this is the crossing of its left side; a turned or mirrored
+// outline, or one over the road's start, still gets the chainage its stretch
+// begins at.
+double Ingresso(const FinestraContorno& finestra, const ICTRACCIATO* tracciato) {
+    const datipoli* asse = tracciato->getDatiPoli();
+    bool trovata = false;
+    double ingresso = 0;
+    auto prendi = [&](double x, double y) {
+        ads_point q = {x, y, 0};
+        double prog = 0;
+        if (!tracciato->getProgressivaPunto(q, &prog)) return;
+        if (!trovata || prog < ingresso) ingresso = prog;
+        trovata = true;
+    };
+    for (int lato = 0; lato < 4; ++lato) {
+        ads_point a = {0, 0, 0}, b = {0, 0, 0};
+        finestra.Angolo(lato, a[X], a[Y]);
+        finestra.Angolo((lato + 1) % 4, b[X], b[Y]);
+        Sonda sonda(a, b);
+        AcGePoint3dArray incroci;
+        if (Inters_2_DATIPOLI_2D(sonda.get(), asse, incroci, 0, 0, 0) <= 0) continue;
+        for (int k = 0; k < incroci.length(); ++k) prendi(incroci[k].x, incroci[k].y);
+    }
+    if (asse && finestra.Contiene(asse->x, asse->y)) prendi(asse->x, asse->y);
+    return ingresso;
+}
+
+// The scale that brings a title block drawn in `unita` to the sheet's
+// millimetres, said on the command line when it is not 1.
+double ScalaCartiglio(AcDb::UnitsValue unita) {
+    const double mm = MillimetriPerUnita(unita);
+    if (mm == 1) return 1;
+    wchar_t testo[160];
+    if (mm == 0) {
+        std::swprintf(testo, 160, TranslateText(L"\nCartiglio in unita' che non sono millimetri (%d): inserito senza scala."),
+                      static_cast<int>(unita));
+        Stampa(testo);
+        return 1;
+    }
+    std::swprintf(testo, 160, TranslateText(L"\nCartiglio disegnato in %ls: scalato di %g ai millimetri del foglio."),
+                  NomeUnita(unita), mm);
+    Stampa(testo);
+    return mm;
+}
+
 }  // namespace
 
 void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tracciato) {
@@ -59,29 +110,29 @@ void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tr
         t.rotazione = rif->rotation();
         AcGePoint3d p = rif->position();
         t.x = p.x, t.y = p.y, t.z = p.z;
+        AcGeScale3d scala = rif->scaleFactors();
+        t.scalaX = scala.sx, t.scalaY = scala.sy;
         t.larghezza = t.altezza = 1;
         if (MisuraContorno(rif->blockTableRecord(), t.larghezza, t.altezza) < 0)
             Stampa(TranslateText(L"\nImpossibile leggere il blocco."));
-        // The chainage where the outline's left edge meets the alignment.
-        ads_point base = {t.x, t.y, t.z}, cima;
-        acutPolar(base, t.rotazione + kPi / 2, t.altezza, cima);
-        Sonda sonda(base, cima);
-        AcGePoint3dArray incroci;
-        if (tracciato && Inters_2_DATIPOLI_2D(sonda.get(), tracciato->getDatiPoli(), incroci, 0, 0, 0) > 0) {
-            ads_point q = {incroci[0].x, incroci[0].y, 0};
-            double prog = 0;
-            if (tracciato->getProgressivaPunto(q, &prog)) t.progressiva = prog;
+        FinestraContorno finestra(t);
+        if (!finestra.Valida()) {
+            Stampa(TranslateText(L"\nContorno tavola di scala nulla, tavola saltata: "));
+            Stampa(rif->objectId().handle().text().c_str());
+            continue;
         }
+        if (tracciato) t.progressiva = Ingresso(finestra, tracciato);
         m_tavole.push_back(t);
     }
 }
 
-AcDbObjectId CGestoreTavole::BloccoDaFile(const std::wstring& percorso) {
+AcDbObjectId CGestoreTavole::BloccoDaFile(const std::wstring& percorso, AcDb::UnitsValue* unita) {
     std::wstring nome = NomeBloccoDaFile(percorso);
     // Deleted on every way out, whether or not it read; a file that does not
     // read is named with its fault by the host.
     auto sorgente = std::make_unique<AcDbDatabase>(false, true);
     if (sorgente->readDwgFile(percorso.c_str(), 1) != Acad::eOk) return AcDbObjectId();
+    if (unita) *unita = sorgente->insunits();
     AcDbObjectId blocco;
     Acad::ErrorStatus es = nome.empty() ? Acad::eInvalidInput : m_pDb->insert(blocco, nome.c_str(), sorgente.get(), true);
     if (es == Acad::eInvalidInput) {
@@ -148,11 +199,14 @@ int CGestoreTavole::DisegnaTavole() {
 
     // 8. The title block.
     AcDbObjectId cartiglio;
+    double scalaCartiglio = 1;
     {
         std::wstring file;
         if (ChiediDisegnoCartiglio(file)) {
-            cartiglio = BloccoDaFile(file);
+            AcDb::UnitsValue unita = AcDb::kUnitsUndefined;
+            cartiglio = BloccoDaFile(file, &unita);
             if (cartiglio.isNull()) Stampa(TranslateText(L"\nImpossibile caricare il cartiglio."));
+            else scalaCartiglio = ScalaCartiglio(unita);
         }
     }
     if (!cartiglio.isNull()) {
@@ -170,7 +224,8 @@ int CGestoreTavole::DisegnaTavole() {
     ICPROFILO* vprofilo = profilo ? tracciato->getProfiloVerticale() : nullptr;
     for (size_t i = 0; i < m_tavole.size(); ++i) {
         const DatiTavola& t = m_tavole[i];
-        const double S = t.scala, W = t.larghezza, H = t.altezza;
+        const FinestraContorno finestra(t);
+        const double S = t.scala, W = finestra.Larghezza(), H = finestra.Altezza();
         if (!Valido(S)) {
             Stampa(TranslateText(L"\nScala del contorno non valida: tavola saltata."));
             continue;
@@ -195,6 +250,7 @@ int CGestoreTavole::DisegnaTavole() {
 
         if (!cartiglio.isNull()) {
             auto* rif = new AcDbBlockReference(AcGePoint3d(0, 0, 0), cartiglio);
+            rif->setScaleFactors(AcGeScale3d(scalaCartiglio));
             if (AggiungiAPaperSpace(rif) == 0) {
                 AggiungiAttributiCartiglio(rif, cartiglio, static_cast<int>(i));
                 rif->close();
@@ -208,8 +264,8 @@ int CGestoreTavole::DisegnaTavole() {
         pianta->setCenterPoint(AcGePoint3d(larg / 2 + offX, alt / 2 + offY, 0));
         pianta->setViewHeight(H);
         pianta->setViewTarget(AcGePoint3d(t.x, t.y, t.z));
-        pianta->setTwistAngle(-t.rotazione);
-        pianta->setViewCenter(AcGePoint2d(W / 2, H / 2));
+        pianta->setTwistAngle(-finestra.Direzione());
+        pianta->setViewCenter(AcGePoint2d(finestra.CentroX(), finestra.CentroY()));
         pianta->setViewDirection(AcGeVector3d(0, 0, 1));
         if (AggiungiAPaperSpace(pianta) == 0) pianta->close();
 

@@ -319,6 +319,12 @@ AcDbObjectId AcDbDatabase::currentSpaceId() const {
 
 bool AcDbDatabase::tilemode() const { return m_store->tilemode; }
 void AcDbDatabase::setTilemode(bool model) { m_store->tilemode = model; }
+AcDb::UnitsValue AcDbDatabase::insunits() const { return m_store->insunits; }
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {
+    if (units < AcDb::kUnitsUndefined || units > AcDb::kUnitsMax) return Acad::eInvalidInput;
+    m_store->insunits = units;
+    return Acad::eOk;
+}
 AcDbHandle AcDbDatabase::handseed() const { return AcDbHandle(m_store->NextHandle()); }
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool, const AcDbHandle& handle, Adesk::UInt32) {

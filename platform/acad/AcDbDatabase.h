@@ -18,6 +18,17 @@ namespace vplat {
 class DrawingStore;
 }
 
+namespace AcDb {
+// The drawing's units ($INSUNITS): what one drawing unit stands for.
+enum UnitsValue {
+    kUnitsUndefined = 0, kUnitsInches = 1, kUnitsFeet = 2, kUnitsMiles = 3, kUnitsMillimeters = 4,
+    kUnitsCentimeters = 5, kUnitsMeters = 6, kUnitsKilometers = 7, kUnitsMicroinches = 8, kUnitsMils = 9,
+    kUnitsYards = 10, kUnitsAngstroms = 11, kUnitsNanometers = 12, kUnitsMicrons = 13, kUnitsDecimeters = 14,
+    kUnitsDekameters = 15, kUnitsHectometers = 16, kUnitsGigameters = 17, kUnitsAstronomical = 18,
+    kUnitsLightYears = 19, kUnitsParsecs = 20, kUnitsMax = kUnitsParsecs
+};
+}  // namespace AcDb
+
 class AcDbDatabase : public AcRxObject {
 public:
     // With a default drawing: layer "0", the model and paper space blocks with
@@ -44,6 +55,8 @@ public:
     AcDbObjectId currentSpaceId() const;
     bool tilemode() const;
     void setTilemode(bool model);
+    AcDb::UnitsValue insunits() const;
+    Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
     AcDbHandle handseed() const;
 
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& handle,
@@ -115,6 +128,7 @@ public:
     std::vector<AcDbObjectId> layouts;  // the model layout first, then by tab order
     AcDbObjectId clayer;
     bool tilemode = true;
+    AcDb::UnitsValue insunits = AcDb::kUnitsUndefined;
     // Whole-drawing selections by type and application.
     SelectionIndex selection;
     // The suite's tagged entities by the road names their data carries.

@@ -176,12 +176,12 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
         uint64_t fnv;
     };
     const Saved saved[] = {
-        {"rotatoria-tre-rami.dxf", 18523, 0xda876ebd6ae30949ull},
-        {"rotatorie-due.dxf", 29652, 0xddfe9aa041407f7dull},
-        {"strade-apparente.dxf", 10583, 0x05255a63a2ecc47dull},
-        {"strade-incrocio-curva.dxf", 11655, 0x2b99f05489d4017dull},
-        {"strade-innesto.dxf", 9702, 0x8dffd7baba54f7c2ull},
-        {"tavole-innesto.dxf", 11459, 0xe725e9083f4ea725ull},
+        {"rotatoria-tre-rami.dxf", 18543, 0xb9d5bf5023c8ac08ull},
+        {"rotatorie-due.dxf", 29672, 0xaff23479772f8e1eull},
+        {"strade-apparente.dxf", 10603, 0xa1136a19e702bcecull},
+        {"strade-incrocio-curva.dxf", 11675, 0x28036df065cc0ca8ull},
+        {"strade-innesto.dxf", 9722, 0xe103c73821d01afdull},
+        {"tavole-innesto.dxf", 11479, 0xf9721ec4f57aef70ull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);

@@ -369,3 +369,139 @@ TEST_F(DisTrTest, CountersAdvanceBySheetIndex) {
         }
     }
 }
+
+// Outlines as a designer edits them with CAD's own commands: turned round,
+// scaled, mirrored, or put over the road's start. Each sheet shows the
+// outline's own rectangle, is named after the chainage where the road enters
+// it, and its profile starts there.
+TEST_F(DisTrTest, EditedOutlinesShowTheStretchTheyCover) {
+    // The road runs east from chainage 1000 at x = 0 to 2000 at x = 1000;
+    // each outline is 210 x 148.5 (420 x 297 at 1:500).
+    ICPROFILO::Disegno d = DisegnoProfilo();
+    m_asse = Tracciato({0, 0}, {1000, 0}, 1000, &d);
+    const double w = 210, h = 148.5;
+    const struct {
+        const char* caso;
+        AcGePoint3d posizione;
+        double gradi, sx, sy;
+        const wchar_t* layout;
+        double ingresso;
+        double twist;  // of the plan view, degrees
+    } casi[] = {
+        {"as drawn", {100, -50, 0}, 0, 1, 1, L"T1100", 1100, 0},
+        {"turned 180 about its centre", {100 + w, -50 + h, 0}, 180, 1, 1, L"T1100_1", 1100, -180},
+        {"over the road's start", {-50, -50, 0}, 0, 1, 1, L"T1000", 1000, 0},
+        {"scaled 2 about its insertion", {100, -50, 0}, 0, 2, 2, L"T1100_2", 1100, 0},
+        {"mirrored across the road", {100 + w, -50, 0}, 0, -1, 1, L"T1100_3", 1100, 0},
+        {"mirrored as CAD stores a mirror across", {100 + w, -50, 0}, 180, 1, -1, L"T1100_4", 1100, 0},
+        {"mirrored along the road", {100, -50 + h, 0}, 0, 1, -1, L"T1100_5", 1100, -180},
+        {"turned 90, road read upwards", {100 + h, -50, 0}, 90, 1, 1, L"T1100_6", 1100, -90},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        m_db->setTilemode(true);  // the last sheet's layout was left current
+        std::wstring contorno = Contorno(0, 0, 420, 297, 500);
+        {
+            AcDbBlockReference* r = nullptr;
+            ASSERT_EQ(acdbOpenObject(r, Riferimento(contorno)->objectId(), AcDb::kForWrite), Acad::eOk);
+            r->setPosition(c.posizione);
+            r->setRotation(c.gradi * M_PI / 180);
+            r->setScaleFactors(AcGeScale3d(c.sx, c.sy, 1));
+            r->close();
+        }
+        Script(Risposte(contorno, L"s"));
+        ASSERT_EQ(Esegui(), 0);
+        ASSERT_EQ(Layouts().back(), c.layout);
+        std::vector<AcDbViewport*> viste = Viste(c.layout);
+        ASSERT_EQ(viste.size(), 2u);
+        const AcDbViewport* pianta = viste[0];
+        const double s = std::abs(c.sx);
+        EXPECT_NEAR(pianta->width(), 420 * s, 1e-9);
+        EXPECT_NEAR(pianta->height(), 297 * s, 1e-9);
+        EXPECT_NEAR(std::remainder(pianta->twistAngle() - c.twist * M_PI / 180, 2 * M_PI), 0, 1e-12);
+        // Each corner of the outline as it stands lands on a corner of the
+        // viewport, and the sheet is not mirrored: the corners keep their turn.
+        AcGeMatrix3d m = vplat::ViewportModelToPaper(pianta);
+        const AcDbBlockReference* r = Riferimento(contorno);
+        const AcGePoint3d locali[] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+        const AcGePoint3d c0 = pianta->centerPoint();
+        const double mw = pianta->width() / 2, mh = pianta->height() / 2;
+        const AcGePoint3d carta[] = {
+            {c0.x - mw, c0.y - mh, 0}, {c0.x + mw, c0.y - mh, 0}, {c0.x + mw, c0.y + mh, 0}, {c0.x - mw, c0.y + mh, 0}};
+        std::vector<int> dove;
+        for (const AcGePoint3d& l : locali) {
+            AcGePoint3d p = l;
+            p.transformBy(r->blockTransform()).transformBy(m);
+            int trovato = -1;
+            for (int k = 0; k < 4; ++k)
+                if (Vicini(p, carta[k], 1e-9)) trovato = k;
+            EXPECT_NE(trovato, -1) << p.x << "," << p.y;
+            dove.push_back(trovato);
+        }
+        const bool specchiato = c.sx * c.sy < 0;
+        for (int k = 0; k < 4; ++k)
+            if (dove[0] >= 0 && dove[k] >= 0) {
+                EXPECT_EQ(dove[k], (dove[0] + (specchiato ? 4 - k : k)) % 4);
+            }
+        // The profile starts where the road enters the outline.
+        EXPECT_NEAR(viste[1]->viewTarget().x, c.ingresso, 1e-9);
+        EXPECT_NEAR(viste[1]->width(), 420 * s, 1e-9);
+    }
+}
+
+// A title block drawn in other units reaches the millimetre sheet at its
+// size, fields included, and the command line says so; units that are no
+// length of paper are inserted as they are, with a word.
+TEST_F(DisTrTest, ATitleBlockInOtherUnitsIsScaledToMillimetres) {
+    const struct {
+        AcDb::UnitsValue unita;
+        double unitaPerMm;
+        double scala;
+        const wchar_t* messaggio;
+    } casi[] = {
+        {AcDb::kUnitsUndefined, 1, 1, nullptr},
+        {AcDb::kUnitsMillimeters, 1, 1, nullptr},
+        {AcDb::kUnitsMeters, 1e-3, 1000, L"Cartiglio disegnato in metri: scalato di 1000 ai millimetri del foglio."},
+        {AcDb::kUnitsInches, 1 / 25.4, 25.4, L"Cartiglio disegnato in pollici: scalato di 25.4"},
+        {AcDb::kUnitsParsecs, 1, 1, L"Cartiglio in unita' che non sono millimetri (20): inserito senza scala."},
+    };
+    Scenario();
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(static_cast<int>(c.unita));
+        const double u = c.unitaPerMm;
+        std::string file = Disegno("Cartiglio" + std::to_string(n) + ".dwg", [&](AcDbDatabase& db) {
+            ASSERT_EQ(db.setInsunits(c.unita), Acad::eOk);
+            AcGePoint3dArray v;
+            for (auto p : {AcGePoint3d(0, 0, 0), AcGePoint3d(420 * u, 0, 0), AcGePoint3d(420 * u, 297 * u, 0)})
+                v.append(p);
+            AppendToBlock(&db, new AcDb2dPolyline(AcDb::k2dSimplePoly, v, 0, true));
+            auto* def = new AcDbAttributeDefinition(AcGePoint3d(400 * u, 10 * u, 0), L"01", L"TAVOLA", L"Tavola");
+            def->setHeight(3 * u);
+            AppendToBlock(&db, def);
+        });
+        std::wstring script = Risposte(m_a, L"<enter>", vplat::Utf8ToWide(file), L"dialog 101 click 1\n");
+        script.replace(script.find(L"string T"), 8, L"string U" + std::to_wstring(n++) + L"_");
+        size_t righe = CommandLine().size();
+        Script(script);
+        ASSERT_EQ(Esegui(), 0);
+        std::vector<AcDbBlockReference*> rif = DelLayout<AcDbBlockReference>(Layouts().back());
+        ASSERT_EQ(rif.size(), 1u);
+        EXPECT_NEAR(rif[0]->scaleFactors().sx, c.scala, 1e-12);
+        EXPECT_NEAR(rif[0]->scaleFactors().sy, c.scala, 1e-12);
+        std::vector<AcDbObject*> figli;
+        rif[0]->subObjects(figli);
+        ASSERT_FALSE(figli.empty());
+        auto* a = AcDbAttribute::cast(figli[0]);
+        ASSERT_TRUE(a);
+        const double mm = c.scala * u;  // millimetres on the sheet per millimetre drawn
+        EXPECT_TRUE(Vicini(a->position(), AcGePoint3d(400 * mm, 10 * mm, 0), 1e-9));
+        EXPECT_NEAR(a->height(), 3 * mm, 1e-12);
+        std::wstring detto = CommandLine().substr(righe);
+        if (c.messaggio) {
+            EXPECT_NE(detto.find(c.messaggio), std::wstring::npos) << vplat::WideToUtf8(detto);
+        } else {
+            EXPECT_EQ(detto.find(L"Cartiglio"), std::wstring::npos) << vplat::WideToUtf8(detto);
+        }
+    }
+}

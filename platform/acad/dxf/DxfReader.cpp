@@ -163,6 +163,7 @@ private:
             else if (var == "$HANDSEED") m_seed = Hex(v);
             else if (var == "$CLAYER") m_clayer = std::string(v.value), m_clayerLine = v.line + 1;
             else if (var == "$TILEMODE") m_tilemode = Int(v) != 0;
+            else if (var == "$INSUNITS") m_insunits = Int(v);
         }
         m_utf8 = m_version >= "AC1021";
     }
@@ -699,6 +700,9 @@ private:
             s.clayer = EnsureLayer(m_db, clayer);
         }
         s.tilemode = m_tilemode;
+        // Units beyond the known ones read as none, as a drawing without them.
+        if (m_insunits > AcDb::kUnitsUndefined && m_insunits <= AcDb::kUnitsMax)
+            s.insunits = static_cast<AcDb::UnitsValue>(m_insunits);
     }
 
     void MakeLayout(const std::wstring& name, AcDbObjectId block, int tab, uint64_t handle) {
@@ -725,6 +729,7 @@ private:
     int m_clayerLine = 0;
     bool m_utf8 = false;
     bool m_tilemode = true;
+    int64_t m_insunits = 0;
     uint64_t m_seed = 0;
     AcDbObjectId m_block;
     AcDbEntity* m_pending = nullptr;

@@ -191,6 +191,10 @@ private:
         w.Str(8, clayer ? clayer->name() : std::wstring(L"0"));
         w.Str(9, "$TILEMODE");
         w.Int(70, m_db->tilemode() ? 1 : 0);
+        if (m_db->insunits() != AcDb::kUnitsUndefined) {
+            w.Str(9, "$INSUNITS");
+            w.Int(70, m_db->insunits());
+        }
         w.Str(0, "ENDSEC");
     }
 
