@@ -3,8 +3,6 @@
 // own geometry, as it is after the person selects it in the list and
 // chooses its style again.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ArxAppContext.h"
 #include "CDlgErrs.h"
