@@ -9,6 +9,7 @@
 #include "CConstrJunctor.h"
 #include "CJunctorSettings.h"
 #include "CercaTracciati.h"
+#include "CopieIntersezione.h"
 #include "DatiEstesi.h"
 #include "LeggiDatiPoli.h"
 #include "PolilineeJunctor.h"
@@ -113,11 +114,10 @@ std::vector<std::pair<double, double>> Vertici(AcDbObjectId id) {
 // Asks for a polyline of an intersection and reads its record. False for a
 // cancelled or missed pick (silent) and for an entity without an
 // intersection id (with a message).
-bool Scegli(const wchar_t* prompt, RecordIntersezione& r) {
+bool Scegli(const wchar_t* prompt, RecordIntersezione& r, AcDbObjectId& id) {
     ads_name scelta;
     ads_point punto;
     if (acedEntSel(Tradotto(prompt), scelta, punto) != RTNORM) return false;
-    AcDbObjectId id;
     if (acdbGetObjectId(id, scelta) == Acad::eOk) r = LeggiRecord(id);
     if (r.testi.empty() || r.testi[0].IsEmpty()) {
         Messaggio(Tradotto(L"L'entità selezionata non appartiene a un'intersezione."));
@@ -139,11 +139,25 @@ bool RimuoviRecord(CCmdJunctor& comando, const ads_name asse) {
     return Mostrato(comando, comando.RimuoviRecordId(asse));
 }
 
+// The pieces of an id as pieces, with the index of the picked one (the
+// size when it is not among them).
+std::vector<PezzoIntersezione> Pezzi(const std::vector<std::pair<AcDbObjectId, RecordIntersezione>>& polilinee,
+                                     AcDbObjectId scelto, size_t& indice) {
+    std::vector<PezzoIntersezione> pezzi;
+    indice = polilinee.size();
+    for (const auto& [pid, r] : polilinee) {
+        if (pid == scelto) indice = pezzi.size();
+        pezzi.push_back(LeggiPezzo(pid, r.testi.size() > 1 ? r.testi[1] : CString()));
+    }
+    return pezzi;
+}
+
 }  // namespace
 
 bool CCmdJunctor::Cancella() {
     RecordIntersezione r;
-    if (!Scegli(L"Selezionare un elemento dell'intersezione da cancellare", r)) return false;
+    AcDbObjectId scelto;
+    if (!Scegli(L"Selezionare un elemento dell'intersezione da cancellare", r, scelto)) return false;
     m_id = r.testi[0];
     if (r.testi.size() < 4) {
         Messaggio(Tradotto(L"Dati dell'intersezione incompleti."));
@@ -155,6 +169,23 @@ bool CCmdJunctor::Cancella() {
         Messaggio(Tradotto(L" - Tracciato principale non trovato: ") + r.testi[3]);
         return false;
     }
+    // A copy of the intersection carries its id too: only the copy picked
+    // goes, and the lane records stay with the copies left; they go with
+    // the last one.
+    size_t indice = 0;
+    const std::vector<PezzoIntersezione> pezzi = Pezzi(PolilineeDiId(m_id), scelto, indice);
+    int copie = 1;
+    const std::vector<size_t> copia = PezziDellaCopia(pezzi, indice, copie);
+    if (copie > 1) {
+        if (copia.empty()) {
+            Messaggio(Tradotto(L"L'identificativo dell'intersezione è portato da più copie nel disegno e non si può "
+                               L"stabilire quali elementi appartengano a quella selezionata: il disegno resta com'era."));
+            return false;
+        }
+        AcDbDatabase* disegno = acdbHostApplicationServices()->workingDatabase();
+        for (size_t i : copia) EraseEntityDaId(pezzi[i].id, disegno);
+        return true;
+    }
     m_log.Empty();
     if (!RimuoviRecord(*this, asse)) return false;
     CancellaDaId();
@@ -163,11 +194,23 @@ bool CCmdJunctor::Cancella() {
 
 bool CCmdJunctor::Aggiorna() {
     RecordIntersezione scelto;
-    if (!Scegli(L"Selezionare un elemento dell'intersezione da aggiornare", scelto)) return false;
+    AcDbObjectId idScelto;
+    if (!Scegli(L"Selezionare un elemento dell'intersezione da aggiornare", scelto, idScelto)) return false;
     const CString id = scelto.testi[0];
 
     // The values come from the first complete record of the id.
     const auto polilinee = PolilineeDiId(id);
+    // Copies of the intersection carry its id too; the rebuild stands on the
+    // roads, where only one of them can: nothing is changed.
+    size_t indice = 0;
+    const std::vector<PezzoIntersezione> pezzi = Pezzi(polilinee, idScelto, indice);
+    int copie = 1;
+    PezziDellaCopia(pezzi, indice, copie);
+    if (copie > 1) {
+        Messaggio(Tradotto(L"L'identificativo dell'intersezione è portato da più copie nel disegno: aggiornamento "
+                           L"non eseguito, il disegno resta com'era. Cancellare prima le copie da non aggiornare."));
+        return false;
+    }
     const RecordIntersezione* dati = nullptr;
     for (const auto& [pid, r] : polilinee)
         if (r.completo && !dati) dati = &r;
@@ -216,16 +259,33 @@ bool CCmdJunctor::Aggiorna() {
     PreparaElementi(nomeP, asseP, nomeS, asseS, &settings, parametri, corsie, true);
     if (!m_principale || (!m_in && !m_out)) return false;
 
-    // The leg of the id: the one whose island base point lies nearest to the
-    // id's drop island (or, without one, to any of its polylines).
+    // The leg of the id: the one whose entry and exit sides lie as the
+    // pieces' own (their codes say which side each stands on), wherever the
+    // pieces were moved. Pieces without both sides: the leg whose island
+    // base point lies nearest to the id's drop island (or, without one, to
+    // any of its polylines).
+    CSecondariaJunctor* ramo = nullptr;
+    double accordo = 0;
+    for (CSecondariaJunctor* candidato : {m_in, m_out}) {
+        if (!candidato) continue;
+        ads_point base, uscita, ingresso, apice;
+        candidato->GetPuntoIsola1(base);
+        candidato->GetPuntoIsola2(uscita);
+        candidato->GetPuntoIsola3(ingresso);
+        candidato->GetPuntoIsola4(apice);
+        const double a = AccordoRamo(pezzi, base, apice, uscita, ingresso);
+        if (a > accordo) {
+            accordo = a;
+            ramo = candidato;
+        }
+    }
     std::vector<std::pair<double, double>> vertici;
     for (const auto& [pid, r] : polilinee)
         if (r.testi.size() > 1 && r.testi[1] == L"rCIG") vertici = Vertici(pid);
     for (size_t i = 0; vertici.empty() && i < polilinee.size(); ++i) vertici = Vertici(polilinee[i].first);
-    CSecondariaJunctor* ramo = nullptr;
     double migliore = std::numeric_limits<double>::infinity();
     for (CSecondariaJunctor* candidato : {m_in, m_out}) {
-        if (!candidato) continue;
+        if (!candidato || accordo > 0) continue;
         ads_point base;
         candidato->GetPuntoIsola1(base);
         for (const auto& [x, y] : vertici) {

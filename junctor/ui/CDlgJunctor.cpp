@@ -127,7 +127,9 @@ BOOL CDlgJunctor::OnInitDialog() {
     Abilita(HaElementi());
     InitControlli();
     UpdateData(FALSE);
-    OnCbnSelchangeStile();
+    // The current leg takes the chosen style; every other leg is sized as
+    // well, so that each leg is shown and built as it would be once selected.
+    if (ScegliStile()) DimensionaAltriRami();
     // The panel flag outlives the dialog; a dialog opened with it set shows
     // the panel, so that the button and the layout agree.
     if (m_pSettings->GetPannelloImmagine()) {
@@ -210,38 +212,33 @@ void CDlgJunctor::RiempiMetodi() {
 
 // A chosen style is loaded whenever there is a reader, with or without roads:
 // otherwise the set would keep the previous style's values under the new name.
-void CDlgJunctor::OnCbnSelchangeStile() {
-    if (!m_pSettings) return;
+void CDlgJunctor::OnCbnSelchangeStile() { ScegliStile(); }
+
+bool CDlgJunctor::ScegliStile() {
+    if (!m_pSettings) return false;
     const int sel = m_cbStili.GetCurSel();
-    if (sel < 0) return;
+    if (sel < 0) return false;
     CString nome;
     m_cbStili.GetLBText(sel, nome);
     m_pSettings->SelezionaStile(nome);
     if (HaElementi() && m_pSettings->GetRamo() == 2) {
         Abilita(false);
         UpdateData(FALSE);
-        return;
+        return false;
     }
     if (!m_pLettore) {
         UpdateData(FALSE);
-        return;
+        return false;
     }
     m_pLettore->SetSezioni(true, false, false, false, false);
     m_pLettore->SetStile(nome);
     m_pLettore->SetDestinazioni(m_pSettings);
-    if (!m_pLettore->Process()) return;
+    if (!m_pLettore->Process()) return false;
     CSecondariaJunctor* ramo = RamoCorrente();
     CConstrPars* parametri = m_pSettings->GetParametri();
     if (ramo && m_pPrincipale) {
         parametri = ramo->GetParametri();
-        ramo->CalcolaIsola(m_pPrincipale, false, true, true);
-        if (m_pSettings->GetTricentrica()) {
-            parametri->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
-            parametri->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
-            parametri->AccoppiaRaggi(0, true, true, true);
-            parametri->AccoppiaRaggi(1, true, true, true);
-            parametri->RipartisciDeviazioni();
-        }
+        Dimensiona(ramo);
     }
     m_pSettings->SetParametri(parametri);
     // The reader leaves the angles in the unit the file holds them in.
@@ -249,6 +246,49 @@ void CDlgJunctor::OnCbnSelchangeStile() {
     m_pSettings->CalcolaCorsie();
     ChecksDaCorsie();
     UpdateData(FALSE);
+    return true;
+}
+
+// The rules that size a leg whose style was just loaded: its island from
+// the apex with the style's h, the deflections split from it and, with the
+// option on, the inner radii from its half widths and the coupled radii.
+void CDlgJunctor::Dimensiona(CSecondariaJunctor* ramo) {
+    CConstrPars* parametri = ramo->GetParametri();
+    ramo->CalcolaIsola(m_pPrincipale, false, true, true);
+    if (m_pSettings->GetTricentrica()) {
+        parametri->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
+        parametri->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
+        parametri->AccoppiaRaggi(0, true, true, true);
+        parametri->AccoppiaRaggi(1, true, true, true);
+        parametri->RipartisciDeviazioni();
+    }
+}
+
+// Every leg but the current one as if the person had selected it and chosen
+// its style again: the style its own set names, loaded into its own sets
+// and sized for its own geometry. The settings point back at the current
+// leg's sets afterwards.
+void CDlgJunctor::DimensionaAltriRami() {
+    if (!m_pSettings || !m_pLettore || !m_pPrincipale) return;
+    CSecondariaJunctor* corrente = RamoCorrente();
+    CConstrPars* parametri = m_pSettings->GetParametri();
+    CLanePars* corsie = m_pSettings->GetParCorsie();
+    for (CSecondariaJunctor* ramo : {m_pIn, m_pOut}) {
+        if (!ramo || ramo == corrente) continue;
+        const CString nome = ramo->GetParametri()->GetNome();
+        m_pSettings->SetParametri(ramo->GetParametri());
+        m_pSettings->SetParCorsie(ramo->GetParametriCorsie());
+        m_pLettore->SetSezioni(true, false, false, false, false);
+        m_pLettore->SetStile(nome);
+        m_pLettore->SetDestinazioni(m_pSettings);
+        if (m_pLettore->Process()) {
+            Dimensiona(ramo);
+            ramo->GetParametri()->SetUnitaAngoli(m_pSettings->GetUnitaAngoli());
+            m_pSettings->CalcolaCorsie();
+        }
+    }
+    m_pSettings->SetParametri(parametri);
+    m_pSettings->SetParCorsie(corsie);
 }
 
 void CDlgJunctor::OnLvnItemchangedStrade(NMHDR* nm, LRESULT* result) {

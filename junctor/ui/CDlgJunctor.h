@@ -80,6 +80,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The style of the combo loaded into the current leg and sized; false
+    // when nothing was loaded (no entry, no reader, no current leg, a file
+    // that could not be read).
+    bool ScegliStile();
+    // The sizing rules on a leg whose style was just loaded.
+    void Dimensiona(CSecondariaJunctor* ramo);
+    // Every leg but the current one loaded with its own style and sized.
+    void DimensionaAltriRami();
     // The leg the settings name as current, when it exists.
     CSecondariaJunctor* RamoCorrente() const;
     bool HaElementi() const { return m_pPrincipale || m_pIn || m_pOut; }

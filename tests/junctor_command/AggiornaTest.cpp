@@ -442,4 +442,186 @@ TEST_F(AggiornaTest, UpdateFollowsARenamedOrMovedRoad) {
         EXPECT_NEAR(std::get<1>(recordNuovi[i]), std::get<1>(m_recordIn[i]) + 5, 1e-6);
 }
 
+// A leg as a designer edits it with the drawing's own commands: copied
+// (every piece again, with its extended data, moved by (dx, dy)) or moved.
+class CopiaSpostaTest : public AggiornaTest {
+protected:
+    static std::vector<AcDbObjectId> Copia(const std::wstring& id, double dx, double dy) {
+        std::vector<AcDbObjectId> copie;
+        for (const auto& p : legs::PolilineeIntersezione()) {
+            if (p.dati[0] != id) continue;
+            AcDb2dPolyline* originale = nullptr;
+            EXPECT_EQ(acdbOpenObject(originale, p.id, AcDb::kForRead), Acad::eOk);
+            AcGePoint3dArray punti;
+            AcGeDoubleArray bulge;
+            AcDbObjectIterator* it = originale->vertexIterator();
+            for (it->start(); !it->done(); it->step()) {
+                AcDb2dVertex* v = nullptr;
+                EXPECT_EQ(acdbOpenObject(v, it->objectId(), AcDb::kForRead), Acad::eOk);
+                const AcGePoint3d q = v->position();
+                punti.append(AcGePoint3d(q.x + dx, q.y + dy, q.z));
+                bulge.append(v->bulge());
+                v->close();
+            }
+            delete it;
+            auto* copia = new AcDb2dPolyline(AcDb::k2dSimplePoly, punti, 0, originale->isClosed(), 0, 0, &bulge);
+            copia->setPropertiesFrom(originale);
+            resbuf* dati = originale->xData(kAppIntersezione);
+            copia->setXData(dati);
+            acutRelRb(dati);
+            originale->close();
+            copie.push_back(AppendToBlock(acdbHostApplicationServices()->workingDatabase(), copia));
+        }
+        return copie;
+    }
+    static void Sposta(const std::wstring& id, double dx, double dy) {
+        for (const auto& p : legs::PolilineeIntersezione()) {
+            if (p.dati[0] != id) continue;
+            AcDb2dPolyline* polilinea = nullptr;
+            ASSERT_EQ(acdbOpenObject(polilinea, p.id, AcDb::kForWrite), Acad::eOk);
+            AcDbObjectIterator* it = polilinea->vertexIterator();
+            for (it->start(); !it->done(); it->step()) {
+                AcDb2dVertex* v = nullptr;
+                ASSERT_EQ(acdbOpenObject(v, it->objectId(), AcDb::kForWrite), Acad::eOk);
+                const AcGePoint3d q = v->position();
+                v->setPosition(AcGePoint3d(q.x + dx, q.y + dy, q.z));
+                v->close();
+            }
+            delete it;
+            polilinea->close();
+        }
+    }
+    static std::wstring Entsel(AcDbObjectId id) { return L"entsel " + std::wstring(id.handle().text()) + L"\n"; }
+    // The first piece of that code among the pieces.
+    static AcDbObjectId DiCodice(const std::vector<AcDbObjectId>& pezzi, const std::wstring& codice) {
+        for (const auto& p : legs::PolilineeIntersezione())
+            if (p.Codice() == codice && std::find(pezzi.begin(), pezzi.end(), p.id) != pezzi.end()) return p.id;
+        return AcDbObjectId();
+    }
+};
+
+// The Out leg copied 80 m along the main road: both copies carry its id.
+// Deleting either copy takes only its own twelve pieces; the lane records
+// stay with the copy left and go with the last one. Before, both copies
+// went at the first pick.
+TEST_F(CopiaSpostaTest, DeletingACopiedLegTakesOnlyThePickedCopy) {
+    const Dump prima = Disegno(m_db.get());
+    std::vector<AcDbObjectId> originali;
+    for (const auto& p : legs::PolilineeIntersezione())
+        if (p.dati[0] == L"1000001") originali.push_back(p.id);
+    for (const wchar_t* codice : {L"rCIG", L"rBEIN"}) {
+        SCOPED_TRACE(U8(codice));
+        // The copy picked: the drawing is again the one before the copy.
+        const std::vector<AcDbObjectId> copia = Copia(L"1000001", 80, 0);
+        ASSERT_EQ(copia.size(), 12u);
+        ASSERT_TRUE(Esegui(1, Entsel(DiCodice(copia, codice))));
+        EXPECT_TRUE(Messaggi().empty());
+        EXPECT_TRUE(Disegno(m_db.get()).resto == prima.resto) << "the drawing changed";
+    }
+    // The original picked: the copy stays as it was drawn, with the records.
+    Copia(L"1000001", 80, 0);
+    const auto conCopia = PerId();
+    ASSERT_EQ(conCopia.at(L"1000001").size(), 24u);
+    ASSERT_TRUE(Esegui(1, Entsel(DiCodice(originali, L"rCIOUT"))));
+    EXPECT_TRUE(Messaggi().empty());
+    const auto dopo = PerId();
+    EXPECT_EQ(dopo.at(L"1000000"), m_prima.at(L"1000000"));
+    std::multiset<stato::Polilinea> copiaDisegnata(conCopia.at(L"1000001").begin(), conCopia.at(L"1000001").end());
+    for (const auto& p : m_prima.at(L"1000001")) {
+        const auto it = copiaDisegnata.find(p);
+        ASSERT_NE(it, copiaDisegnata.end());
+        copiaDisegnata.erase(it);
+    }
+    EXPECT_EQ(std::multiset<stato::Polilinea>(dopo.at(L"1000001").begin(), dopo.at(L"1000001").end()),
+              copiaDisegnata);
+    EXPECT_EQ(RecordDi(Asse(), L"1000001"), m_recordOut);
+    EXPECT_EQ(RecordDi(Asse(), L"1000000"), m_recordIn);
+    // The last copy takes the records with it.
+    ASSERT_TRUE(Esegui(1, Entsel(legs::PolilineeIntersezione(L"rCIG").back().id)));
+    EXPECT_FALSE(PerId().count(L"1000001"));
+    EXPECT_TRUE(RecordDi(Asse(), L"1000001").empty());
+    EXPECT_EQ(RecordDi(Asse(), L"1000000"), m_recordIn);
+}
+
+// What cannot act on one copy alone changes nothing and says why: an
+// update of a copied leg (the rebuild stands on the roads, where only one
+// copy can), and a delete where a copy lacks a piece (which copy the
+// pieces belong to cannot be told).
+TEST_F(CopiaSpostaTest, CopiesThatCannotBeToldApartAreRefused) {
+    const std::wstring kAggiorna =
+        L"L'identificativo dell'intersezione è portato da più copie nel disegno: aggiornamento non eseguito, il "
+        L"disegno resta com'era. Cancellare prima le copie da non aggiornare.";
+    const std::wstring kCancella =
+        L"L'identificativo dell'intersezione è portato da più copie nel disegno e non si può stabilire quali elementi "
+        L"appartengano a quella selezionata: il disegno resta com'era.";
+    const std::vector<AcDbObjectId> copia = Copia(L"1000000", -80, 0);
+    std::vector<AcDbObjectId> originali;
+    for (const auto& p : legs::PolilineeIntersezione())
+        if (p.dati[0] == L"1000000" && std::find(copia.begin(), copia.end(), p.id) == copia.end())
+            originali.push_back(p.id);
+    const Dump prima = Disegno(m_db.get());
+    vplat::Clock::Get().Set(3000000);
+    for (const AcDbObjectId& scelto : {DiCodice(copia, L"rCIG"), DiCodice(originali, L"rBIIN")}) {
+        vplat::MessageBoxes::Clear();
+        EXPECT_FALSE(Esegui(2, Entsel(scelto)));
+        ASSERT_EQ(Messaggi().size(), 1u);
+        EXPECT_EQ(Messaggi()[0].text, kAggiorna);
+        EXPECT_TRUE(Disegno(m_db.get()).resto == prima.resto) << "the drawing changed";
+    }
+    EXPECT_EQ(EraseEntityDaId(DiCodice(copia, L"rBEOUT"), m_db.get()), Acad::eOk);
+    const Dump senzaPezzo = Disegno(m_db.get());
+    vplat::MessageBoxes::Clear();
+    EXPECT_FALSE(Esegui(1, Entsel(DiCodice(copia, L"rCIG"))));
+    ASSERT_EQ(Messaggi().size(), 1u);
+    EXPECT_EQ(Messaggi()[0].text, kCancella);
+    EXPECT_TRUE(Disegno(m_db.get()).resto == senzaPezzo.resto) << "the drawing changed";
+}
+
+// A leg whose pieces were moved along the secondary road, towards the main
+// road and across it: the update rebuilds that leg on the roads, as it was
+// drawn, and leaves the other as it is. Before, the leg rebuilt was the one
+// whose island point lay nearest to the moved drop island: moved 25 m, the
+// In leg was rebuilt on the Out side, over the Out leg.
+TEST_F(CopiaSpostaTest, UpdateOfAMovedLegRebuildsThatLeg) {
+    struct Caso {
+        int ramo;  // 0 In (south), 1 Out (north)
+        double dy;
+    };
+    const Caso casi[] = {{0, 25}, {0, 10}, {1, -25}, {1, -40}};
+    std::wstring ids[] = {L"1000000", L"1000001"};
+    // The leg as the command drew it, its id taken out.
+    const std::vector<stato::Polilinea> disegnati[] = {SenzaId(m_prima.at(ids[0])), SenzaId(m_prima.at(ids[1]))};
+    const std::vector<stato::Record> registrati[] = {SenzaId(m_recordIn), SenzaId(m_recordOut)};
+    DWORD orologio = 3000000;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::to_string(k.ramo) + " moved " + std::to_string(k.dy));
+        const std::wstring& altro = ids[1 - k.ramo];
+        const auto prima = PerId();
+        const auto recordAltro = RecordDi(Asse(), altro);
+        Sposta(ids[k.ramo], 0, k.dy);
+        vplat::Clock::Get().Set(orologio);
+        const std::wstring nuovo = std::to_wstring(orologio);
+        orologio += 1000000;
+        ASSERT_TRUE(Esegui(2, L"entsel " + Maniglia(ids[k.ramo], L"rCIG") + L"\n"));
+        EXPECT_TRUE(Messaggi().empty());
+        const auto dopo = PerId();
+        ASSERT_EQ(dopo.size(), 2u);
+        EXPECT_EQ(dopo.at(altro), prima.at(altro));
+        EXPECT_EQ(RecordDi(Asse(), altro), recordAltro);
+        ASSERT_TRUE(dopo.count(nuovo));
+        const auto rifatto = SenzaId(dopo.at(nuovo));
+        ASSERT_EQ(rifatto.size(), disegnati[k.ramo].size());
+        for (size_t i = 0; i < rifatto.size(); ++i) {
+            EXPECT_EQ(rifatto[i].dati, disegnati[k.ramo][i].dati);
+            ASSERT_EQ(rifatto[i].vertici.size(), disegnati[k.ramo][i].vertici.size());
+            for (size_t v = 0; v < rifatto[i].vertici.size(); ++v) {
+                EXPECT_NEAR(std::get<0>(rifatto[i].vertici[v]), std::get<0>(disegnati[k.ramo][i].vertici[v]), 1e-9);
+                EXPECT_NEAR(std::get<1>(rifatto[i].vertici[v]), std::get<1>(disegnati[k.ramo][i].vertici[v]), 1e-9);
+            }
+        }
+        EXPECT_EQ(SenzaId(RecordDi(Asse(), nuovo)), registrati[k.ramo]);
+        ids[k.ramo] = nuovo;
+    }
+}
+
 }  // namespace

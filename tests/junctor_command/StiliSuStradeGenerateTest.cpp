@@ -17,6 +17,7 @@
 
 #include "CConstrJunctor.h"
 #include "CConstrStylesMgr.h"
+#include "CDlgJunctor.h"
 #include "CJunctorSettings.h"
 #include "CXmlReaderJunctor.h"
 #include "ComandoTest.h"
@@ -287,7 +288,7 @@ protected:
     // (what a refused leg drew stays) and the closest shoulder to its kerb,
     // and counts the reasons of the refused legs.
     void Costruisci(const wchar_t* stile, const legs::Incrocio& i, int corsie, const std::string& nome, Conteggio& n,
-                    bool conta) {
+                    bool conta, std::vector<std::vector<std::string>>* disegni = nullptr) {
         WorkingDrawingTest::TearDown();
         WorkingDrawingTest::SetUp();
         legs::Scenario s(i, m_db.get());
@@ -306,6 +307,7 @@ protected:
             ++n.totale;
             const std::wstring idRamo(b.GetId());
             const auto polilinee = legs::PolilineeIntersezione();
+            if (disegni) disegni->push_back(DisegnoRamo(polilinee, idRamo));
             std::string dove;
             const double giunto = GiuntoPeggiore(polilinee, idRamo, dove);
             if (giunto > m_giuntoPeggiore) {
@@ -365,6 +367,76 @@ protected:
             EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + file + ".dxf", m_db.get(), &errore))
                 << U8(errore);
         }
+    }
+
+    // A leg's polylines as texts (the record but for the id and the roads'
+    // internal names, which are the drawing's own; the vertices), sorted.
+    static std::vector<std::string> DisegnoRamo(const std::vector<legs::PolilineaIntersezione>& polilinee,
+                                                const std::wstring& id) {
+        std::vector<std::string> out;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            std::string testo = p.chiusa ? "closed" : "open";
+            for (size_t k = 1; k < p.dati.size(); ++k)
+                if (k != 2 && k != 4) testo += " " + U8(p.dati[k]);
+            char v[96];
+            for (const geomcheck::Vertex& x : p.vertici) {
+                std::snprintf(v, sizeof v, " (%.17g %.17g %.17g)", x.x, x.y, x.bulge);
+                testo += v;
+            }
+            out.push_back(testo);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The plain flow of the command on a crossing: the legs prepared with
+    // the style's name, the main dialog opened on them with the Out leg
+    // current (as the command leaves it) and closed untouched, the lane
+    // boxes' switches into the current lane set, and each leg built with
+    // it, as the command builds; each leg's drawing.
+    std::vector<std::vector<std::string>> CostruisciAperto(const wchar_t* stile, const legs::Incrocio& i, int corsie) {
+        std::vector<std::vector<std::string>> disegni;
+        WorkingDrawingTest::TearDown();
+        WorkingDrawingTest::SetUp();
+        legs::Scenario s(i, m_db.get());
+        if (!s.Prepara()) {
+            ADD_FAILURE() << s.Errore();
+            return disegni;
+        }
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()}) ramo->GetParametri()->SetNome(stile);
+        m_stili->Seleziona(stile);
+        m_settings->SetParametri(s.Uscita()->GetParametri());
+        m_settings->SetParCorsie(s.Uscita()->GetParametriCorsie());
+        {
+            CDlgJunctor dialogo;
+            dialogo.SetElementi(s.Principale(), s.Ramo(), s.Uscita());
+            dialogo.SetImpostazioni(m_settings.get());
+            dialogo.SetLettore(m_lettore.get());
+            Script(L"dialog 7001 click 2\n");
+            EXPECT_EQ(dialogo.DoModal(), IDCANCEL);
+            EXPECT_TRUE(Mismatches().empty());
+            vplat::Script::Get().Clear();
+        }
+        CLanePars* correnti = m_settings->GetParCorsie();
+        correnti->SetCorsie(corsie == kImmissione || corsie == kTutte, corsie == kUscita || corsie == kTutte,
+                            corsie == kSvolta || corsie == kTutte, false);
+        DWORD id = 1000;
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()}) {
+            MargineProgressiva = 5.0;
+            CConstrJunctor b;
+            b.Init(s.Principale(), ramo);
+            b.SetParCorsie(correnti);
+            b.SetId(id);
+            b.Costruisci();
+            id += 1000;
+            disegni.push_back(DisegnoRamo(legs::PolilineeIntersezione(), std::wstring(b.GetId())));
+        }
+        s.Principale()->Chiudi();
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()}) ramo->Chiudi();
+        m_settings->SetParametri(m_pars.get());
+        m_settings->SetParCorsie(m_corsie.get());
+        return disegni;
     }
 
     // The roads of a case drawn afresh and the style loaded into its leg,
@@ -469,6 +541,9 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
     // style, class, curve, angle, lanes, arrangement -> built legs
     std::map<std::wstring, std::map<int, std::map<int, std::map<int, std::map<int, std::map<int, Conteggio>>>>>>
         tabella;
+    // Crossings built both as the dialog opens and with each leg selected.
+    int confronti = 0;
+    std::string diversi;
     for (const Stile& stile : stili)
         for (int classe = 0; classe < 3; ++classe) {
             const bool propria = std::find(stile.classi.begin(), stile.classi.end(), classe) != stile.classi.end();
@@ -487,10 +562,22 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
                                 i.attraversa = disposizione == kIncrocio;
                                 const std::string nome = U8(stile.nome) + " " + c.nome + " " + legs::Descrivi(i) +
                                                          " " + kNomiCorsie[corsie] + (i.attraversa ? " incrocio" : "");
+                                // A crossing as the dialog opens (pressed "Disegna" at once)
+                                // builds each leg as selecting it and choosing its style
+                                // again does; checked on the straight road and the tightest
+                                // curve, with no lanes and with all lanes, to keep it short.
+                                const bool aperto = i.attraversa && propria && (curva == 0 || curva == 120) &&
+                                                    (corsie == kNessuna || corsie == kTutte);
+                                std::vector<std::vector<std::string>> scelti;
                                 Costruisci(stile.nome, i, corsie, nome,
                                            tabella[stile.nome][classe][static_cast<int>(curva)]
                                                   [static_cast<int>(angolo)][corsie][disposizione],
-                                           propria && NellaQuota(corsie));
+                                           propria && NellaQuota(corsie), aperto ? &scelti : nullptr);
+                                if (aperto) {
+                                    ++confronti;
+                                    if (CostruisciAperto(stile.nome, i, corsie) != scelti)
+                                        diversi += nome + "\n";
+                                }
                             }
                     }
         }
@@ -588,6 +675,8 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
                 interi, legs, senzaBanchina, m_giuntoPeggiore, m_giuntoDove.c_str(), m_banchinaVicina,
                 m_banchinaDove.c_str());
     EXPECT_TRUE(mancanti.empty()) << "not every leg built as its style should:\n" << mancanti;
+    EXPECT_GT(confronti, 0);
+    EXPECT_TRUE(diversi.empty()) << "built otherwise as the dialog opens than with each leg selected:\n" << diversi;
     // On a straight road a T on the left at 180 - a degrees is the T on the
     // right at a degrees turned half round (the traffic with it): each cell
     // builds the same, so no side or skew is favoured by a sign of the build.

@@ -48,9 +48,10 @@ protected:
 
 }  // namespace
 
-// Both legs of the crossing road start with their own h of four road widths;
-// the opening loads the current style into the Out leg only (the style's h
-// 30), the In leg keeps its 24. The list item, by selection or by its check
+// Both legs of the crossing road start with their own h of four road widths
+// (24); the opening loads the current style into the Out leg, and into the
+// In leg the style its own set names, so that each shows the style's h 45
+// as it would once selected. The list item, by selection or by its check
 // box, decides which leg the tree shows, and a style chosen on one leg stays
 // with that leg (the settings' current set stays the Out leg's between the
 // two runs, as a command keeps it).
@@ -62,15 +63,14 @@ TEST_F(MainDialogCrossing, EachLegKeepsItsOwnSetAcrossSwitches) {
         {L"dialog 7001 select 7009 Extraurbana\n"
          L"dialog 7001 select 7003 #1\n"
          L"dialog 7001 select 7003 #0\n",
-         {L"out 0 DEFAULT 45.0", L"out 0 Extraurbana 50.0", L"in 1 DEFAULT 24.0", L"out 0 Extraurbana 50.0"}},
+         {L"out 0 DEFAULT 45.0", L"out 0 Extraurbana 50.0", L"in 1 DEFAULT 45.0", L"out 0 Extraurbana 50.0"}},
         // A toggle of the other item's check box switches too, without
         // selecting it.
         {L"dialog 7001 uncheck 7003 #1\n"
          L"dialog 7001 uncheck 7003 #0\n",
-         {L"out 0 Extraurbana 50.0", L"in 1 DEFAULT 24.0", L"out 0 Extraurbana 50.0"}},
+         {L"out 0 Extraurbana 50.0", L"in 1 DEFAULT 45.0", L"out 0 Extraurbana 50.0"}},
     };
     for (const Case& c : cases) {
-        const double hIn = In()->GetParametri()->h.GetValore();
         CDlgJunctor run;
         run.SetElementi(scenario->Principale(), In(), Out());
         run.SetImpostazioni(&model.settings);
@@ -91,7 +91,7 @@ TEST_F(MainDialogCrossing, EachLegKeepsItsOwnSetAcrossSwitches) {
         EXPECT_EQ(run.DoModal(), IDCANCEL);
         EXPECT_TRUE(Mismatches().empty()) << c.script;
         EXPECT_EQ(seen, c.seen) << c.script;
-        EXPECT_EQ(In()->GetParametri()->h.GetValore(), hIn) << c.script;  // read back intact
+        EXPECT_EQ(In()->GetParametri()->h.GetValore(), 45) << c.script;  // read back intact
         vplat::ModalLoop::SetIdleHook(nullptr);
         vplat::Script::Get().Clear();
     }
@@ -107,14 +107,14 @@ TEST_F(MainDialogCrossing, HTypedRecomputesTheLegsDeflections) {
                                    p->a2u.CSingleConstrPar::GetValore(), p->a3u.CSingleConstrPar::GetValore()};
     };
     CConstrPars iniziale;
-    std::vector<double> prima;
-    const std::vector<double> inPrima = angoli(In());
+    std::vector<double> prima, inPrima;
 
     vplat::ModalLoop::SetIdleHook([&](HWND d, int) {
         if (d != dlg.m_hWnd) return;
         CConstrParsOptionTree& tree = dlg.GetAlbero();
         iniziale = *Out()->GetParametri();  // as the opening left it
         prima = angoli(Out());
+        inPrima = angoli(In());
         Spinner(tree, 2)->GetEdit()->SetWindowText(L"20");
         NMOPTIONTREE nm{{tree.m_hWnd, IDC_ALBERO_PARAMETRI, static_cast<UINT>(OTN_ITEMCOMMITTED)},
                         ParTreeFixture::Riga(tree, 2)};
@@ -142,11 +142,13 @@ TEST_F(MainDialogCrossing, HTypedRecomputesTheLegsDeflections) {
 // legs, not only the one the tree shows.
 TEST_F(MainDialogCrossing, AngleUnitChangeReachesBothLegs) {
     std::vector<std::wstring> labels;
+    double a1uIn = 0;
     vplat::ModalLoop::SetIdleHook([&](HWND d, int) {
         if (d != dlg.m_hWnd) return;
+        // As the opening left it.
+        if (labels.empty()) a1uIn = In()->GetParametri()->a1u.CSingleConstrPar::GetValore();
         labels.push_back(Etichetta(dlg.GetAlbero(), 26) + L"|" + Etichetta(dlg.GetAlbero(), 2));
     });
-    const double a1uIn = In()->GetParametri()->a1u.CSingleConstrPar::GetValore();
     Script(L"dialog 7001 click 7005\n"
            L"dialog 7008 click 7032\n"
            L"dialog 7008 select 7033 radianti\n"
