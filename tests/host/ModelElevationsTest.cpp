@@ -1,0 +1,162 @@
+// Elevations a road can be built to, read back from the drawing the managed
+// calls saved: every exported profile gives its 3D edges' elevations, along
+// the alignment, within 1 mm. Files of calls on the sample plan run through
+// the host; the saved drawing is read with ezdxf, independently of the
+// model: each alignment's plan, its profile on its sheet, and the 3D edges
+// of the model's block that lie on that plan.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "EzdxfSupport.h"
+#include "HostRunner.h"
+
+namespace {
+
+const std::string kHost = VORTANA_BIN "/vortana-cad";
+const std::string kPianta = VORTANA_SOURCE "/samples/rotatoria-tre-rami.dxf";
+const std::string kProgetto = VORTANA_SOURCE "/samples/rotatoria.ini";
+
+// For each exported alignment: how many 3D edge vertices lie on its plan,
+// and how far (profile - edge) elevation strays from its median there (the
+// sheet draws the profile from a reference elevation of its own, so only
+// the differences count). The chainage of a vertex is that of its foot on
+// the alignment's plan, curves flattened to 0.2 mm.
+const char* kProfili = R"PY(
+# For every exported alignment of a saved drawing: its profile (on its
+# sheet) against the model's 3D edges lying on its plan. Prints JSON:
+# {name: {"punti": n, "scarto": max-min of (profile - edge) elevations}}.
+import bisect, json, math, sys
+import ezdxf
+from ezdxf import path as zpath
+
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+APP = "QV-VORTANA-INTERS-ROT_3D_EXP"
+
+def flat(e):
+    pts = [(v.x, v.y) for v in zpath.make_path(e).flattening(0.0002)]
+    cum = [0.0]
+    for a, b in zip(pts, pts[1:]):
+        cum.append(cum[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
+    return pts, cum
+
+def project(pts, cum, p):
+    best = (1e300, 0.0)
+    for i in range(len(pts) - 1):
+        ax, ay = pts[i]; bx, by = pts[i + 1]
+        dx, dy = bx - ax, by - ay
+        l2 = dx * dx + dy * dy
+        t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / l2))
+        qx, qy = ax + t * dx, ay + t * dy
+        d = math.hypot(p[0] - qx, p[1] - qy)
+        if d < best[0]:
+            best = (d, cum[i] + t * math.sqrt(l2))
+    return best
+
+alignments = {}
+for e in msp.query("POLYLINE"):
+    if not e.has_xdata("QV-TRACCIATO"):
+        continue
+    items = list(e.get_xdata("QV-TRACCIATO"))
+    for a, b in zip(items, items[1:]):
+        if a.code == 1071 and a.value == 22400:
+            alignments[b.value] = e
+
+profiles = [e for e in msp.query("POLYLINE") if e.has_xdata(APP) and not e.has_xdata("QV-TRACCIATO")]
+sheets = []
+for ins in msp.query("INSERT"):
+    if not ins.has_xdata(APP):
+        continue
+    texts = [t.dxf.text for t in doc.blocks[ins.dxf.name] if t.dxftype() in ("TEXT", "MTEXT")]
+    name = next((t for t in texts if t in alignments), None)
+    if name:
+        sheets.append((name, ins.dxf.insert))
+
+edges3d = []
+for ins in msp.query("INSERT"):
+    if not ins.has_xdata("QV-VORTANA-INTERS-ROT_3D"):
+        continue
+    o = ins.dxf.insert
+    for e in doc.blocks[ins.dxf.name]:
+        if e.dxftype() == "POLYLINE" and e.is_3d_polyline:
+            edges3d.append([(v.dxf.location.x + o.x, v.dxf.location.y + o.y, v.dxf.location.z + o.z) for v in e.vertices])
+
+out = {}
+for name, base in sheets:
+    cands = [p for p in profiles if abs(list(p.points())[0][0] - base.x) < 1e-6 and min(v[1] for v in p.points()) >= base.y - 1e-6]
+    if not cands:
+        continue
+    prof = min(cands, key=lambda p: min(v[1] for v in p.points()))
+    pp = [(v[0] - base.x, v[1]) for v in prof.points()]
+    xs = [p[0] for p in pp]
+    def zprof(s):
+        i = bisect.bisect_left(xs, s)
+        if i <= 0: return pp[0][1] if abs(s - xs[0]) < 1e-6 else None
+        if i >= len(xs): return pp[-1][1] if abs(s - xs[-1]) < 1e-6 else None
+        a, b = pp[i - 1], pp[i]
+        return a[1] + (b[1] - a[1]) * (s - a[0]) / (b[0] - a[0])
+    pts, cum = flat(alignments[name])
+    diffs = []
+    for edge in edges3d:
+        for p in edge:
+            d, s = project(pts, cum, p)
+            if d > 1e-3:
+                continue
+            z = zprof(s)
+            if z is not None:
+                diffs.append((s, z - p[2]))
+    if diffs:
+        ds = [d for _, d in diffs]
+        med = sorted(ds)[len(ds) // 2]
+        worst = max(diffs, key=lambda x: abs(x[1] - med))
+        out[name] = {"punti": len(diffs), "scarto": max(abs(d - med) for d in ds), "dove": worst[0]}
+print(json.dumps(out, sort_keys=True))
+)PY";
+
+// The sample plan read and exported, the branch edges on their default
+// methods or all on profiles (vertical curves of their own).
+const char* kLettura = "r = GyroformFactory.allocaRotatoria()\nr.disegna(@30)\ncigli = r.getCigli()\n";
+const char* kDisegnoEdEsportazione = "r.disegna3D(null)\nr.esporta(Point(580.0, 220.0, 0.0))\n";
+
+std::string TuttiSuProfilo() {
+    // The outer edges of the three branches (3000, 6000) are on rotation by default.
+    std::string s;
+    for (int i : {2, 5, 6, 9, 10, 13}) {
+        const std::string c = "c" + std::to_string(i);
+        s += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setTipoCalcolo(8)\nr.ricalcola(" + c +
+             ", 0, 29004, null, Dato())\n";
+    }
+    return s;
+}
+
+TEST(ModelElevations, EveryExportedProfileGivesItsEdgesElevations) {
+    if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
+    const std::map<std::string, std::string> casi = {
+        {"default methods", std::string(kLettura) + kDisegnoEdEsportazione},
+        {"branch edges on profiles", std::string(kLettura) + TuttiSuProfilo() + kDisegnoEdEsportazione},
+    };
+    for (const auto& [nome, chiamate] : casi) {
+        SCOPED_TRACE(nome);
+        TempFolder cartella;
+        cartella.Write("c.calls", chiamate);
+        const std::string salvato = cartella.File("modello.dxf");
+        HostRun run = RunHost(kHost, {"--drawing", kPianta, "--project", kProgetto, "--load", "Gyroform.dll",
+                                      "--managed", cartella.File("c.calls"), "--save", salvato});
+        ASSERT_EQ(run.exitCode, 0) << run.errors << run.transcript;
+        int rc = 0;
+        const std::string out = ezdxf_support::RunPython("profili_esportati.py", kProfili, salvato, &rc);
+        ASSERT_EQ(rc, 0) << out;
+        const nlohmann::json j = nlohmann::json::parse(out);
+        EXPECT_EQ(j.size(), 4u) << out;
+        for (const auto& [tracciato, v] : j.items()) {
+            EXPECT_GE(v["punti"].get<int>(), 50) << tracciato;
+            EXPECT_LE(v["scarto"].get<double>(), 0.001) << tracciato << " at chainage " << v["dove"];
+        }
+    }
+}
+
+}  // namespace
