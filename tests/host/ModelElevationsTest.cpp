@@ -159,4 +159,106 @@ TEST(ModelElevations, EveryExportedProfileGivesItsEdgesElevations) {
     }
 }
 
+// The sample plan with other grades and cross falls on its branch
+// alignments (steeper, and different left and right): argv 1 the sample,
+// argv 2 the file written, then per branch "grade,left,right" (grade as a
+// fraction, falls in percent).
+const char* kVariante = R"PY(
+import sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+valori = [tuple(float(x) for x in a.split(",")) for a in sys.argv[3:]]
+k = 0
+for e in doc.modelspace().query("POLYLINE"):
+    if not e.has_xdata("QV-TRACCIATO") or k >= len(valori):
+        continue
+    pendenza, sinistra, destra = valori[k]
+    k += 1
+    items = [(t.code, t.value) for t in e.get_xdata("QV-TRACCIATO")]
+    out = []
+    for i, (c, v) in enumerate(items):
+        if c == 1040 and i > 0 and items[i - 1] == (1071, 22004):
+            v = sinistra
+        elif c == 1040 and i > 0 and items[i - 1] == (1071, 22005):
+            v = destra
+        elif c == 1010 and items[i - 1][0] == 1010:
+            x0, z0 = items[i - 1][1][0], items[i - 1][1][1]
+            v = (v[0], z0 + pendenza * (v[0] - x0), 0.0)
+        out.append((c, v))
+    e.set_xdata("QV-TRACCIATO", out)
+doc.saveas(sys.argv[2])
+)PY";
+
+// Every 3D polyline of the model's block: the worst jump of grade between a
+// stretch from vertex to vertex and the steeper of its two neighbours (a
+// step shows as one stretch far steeper than those around it; a vertical
+// curve changes the grade a little from stretch to stretch).
+const char* kGradini = R"PY(
+import json, math, sys
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+out = []
+for ins in doc.modelspace().query("INSERT"):
+    if not ins.has_xdata("QV-VORTANA-INTERS-ROT_3D"):
+        continue
+    for e in doc.blocks[ins.dxf.name]:
+        if e.dxftype() != "POLYLINE" or not e.is_3d_polyline:
+            continue
+        v = [p.dxf.location for p in e.vertices]
+        g, s, tratto = [], [], 0.0
+        for a, b in zip(v, v[1:]):
+            d = math.hypot(b.x - a.x, b.y - a.y)
+            tratto += d
+            if d > 1e-6:
+                g.append(abs(b.z - a.z) / d)
+                s.append(tratto)
+        worst = (0.0, 0.0)
+        for i in range(1, len(g) - 1):
+            salto = g[i] - max(g[i - 1], g[i + 1])
+            if salto > worst[0]:
+                worst = (salto, s[i])
+        out.append({"salto": worst[0], "dove": worst[1], "vertici": len(v)})
+print(json.dumps(out))
+)PY";
+
+// Branch grades of +6 %, -5 % and +1 % with cross falls that differ left and
+// right; the branch edges on their default methods, and each inner left edge
+// on rotation about the inner right edge, which hands the elevation over
+// where the island edges meet: no edge steps there.
+TEST(ModelElevations, NoStepWhereTheIslandEdgesMeet) {
+    if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
+    TempFolder cartella;
+    const std::string pianta = cartella.File("pianta.dxf");
+    int rc = 0;
+    const std::string scritto = ezdxf_support::RunPython(
+        "rotatoria_variante.py", kVariante, kPianta + " " + pianta + " 0.06,-2.0,-3.5 -0.05,-3.0,-1.5 0.01,-2.5,-2.0",
+        &rc);
+    ASSERT_EQ(rc, 0) << scritto;
+    std::string rotazione;
+    for (int i : {3, 7, 11}) {
+        const std::string c = "c" + std::to_string(i);
+        rotazione += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setProfRif(5000)\n" + c +
+                     ".setTipoCalcolo(7)\nr.ricalcola(" + c + ", 0, 29006, null, Dato())\n";
+    }
+    const std::map<std::string, std::string> casi = {
+        {"default methods", std::string(kLettura) + "r.disegna3D(null)\n"},
+        {"inner left edges on rotation", std::string(kLettura) + rotazione + "r.disegna3D(null)\n"},
+    };
+    for (const auto& [nome, chiamate] : casi) {
+        SCOPED_TRACE(nome);
+        cartella.Write("c.calls", chiamate);
+        const std::string salvato = cartella.File("modello.dxf");
+        HostRun run = RunHost(kHost, {"--drawing", pianta, "--project", kProgetto, "--load", "Gyroform.dll",
+                                      "--managed", cartella.File("c.calls"), "--save", salvato});
+        ASSERT_EQ(run.exitCode, 0) << run.errors << run.transcript;
+        EXPECT_EQ(run.transcript.find("-> 0\n"), std::string::npos) << run.transcript;
+        const std::string out = ezdxf_support::RunPython("gradini.py", kGradini, salvato, &rc);
+        ASSERT_EQ(rc, 0) << out;
+        const nlohmann::json j = nlohmann::json::parse(out);
+        ASSERT_EQ(j.size(), 14u) << out;
+        for (size_t k = 0; k < j.size(); ++k)
+            EXPECT_LT(j[k]["salto"].get<double>(), 0.05) << "3D polyline " << k << " at " << j[k]["dove"];
+    }
+}
+
 }  // namespace
