@@ -222,9 +222,10 @@ print(json.dumps(out))
 )PY";
 
 // Branch grades of +6 %, -5 % and +1 % with cross falls that differ left and
-// right; the branch edges on their default methods, and each inner left edge
-// on rotation about the inner right edge, which hands the elevation over
-// where the island edges meet: no edge steps there.
+// right; the branch edges on their default methods, each inner left edge on
+// rotation about the inner right edge, and both island edges on rotation
+// about the outer edges of their side. The island edges hand the elevation
+// over where they meet: no edge steps there.
 TEST(ModelElevations, NoStepWhereTheIslandEdgesMeet) {
     if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
     TempFolder cartella;
@@ -240,9 +241,18 @@ TEST(ModelElevations, NoStepWhereTheIslandEdgesMeet) {
         rotazione += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setProfRif(5000)\n" + c +
                      ".setTipoCalcolo(7)\nr.ricalcola(" + c + ", 0, 29006, null, Dato())\n";
     }
+    // The island edges on rotation about the outer edges of their side
+    // (which must leave rotation first: they hang from the island edges).
+    std::string suEsterni = TuttiSuProfilo();
+    for (int i : {3, 4, 7, 8, 11, 12}) {
+        const std::string c = "i" + std::to_string(i);
+        suEsterni += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setProfRif(" + (i % 4 == 3 ? "3000" : "6000") +
+                     ")\n" + c + ".setTipoCalcolo(7)\nr.ricalcola(" + c + ", 0, 29006, null, Dato())\n";
+    }
     const std::map<std::string, std::string> casi = {
         {"default methods", std::string(kLettura) + "r.disegna3D(null)\n"},
         {"inner left edges on rotation", std::string(kLettura) + rotazione + "r.disegna3D(null)\n"},
+        {"island edges on rotation about the outer edges", std::string(kLettura) + suEsterni + "r.disegna3D(null)\n"},
     };
     for (const auto& [nome, chiamate] : casi) {
         SCOPED_TRACE(nome);
