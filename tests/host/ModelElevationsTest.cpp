@@ -24,37 +24,61 @@ const std::string kProgetto = VORTANA_SOURCE "/samples/rotatoria.ini";
 // and how far (profile - edge) elevation strays from its median there (the
 // sheet draws the profile from a reference elevation of its own, so only
 // the differences count). The chainage of a vertex is that of its foot on
-// the alignment's plan, curves flattened to 0.2 mm.
+// the alignment's plan, its arcs taken exactly from their bulges.
 const char* kProfili = R"PY(
 # For every exported alignment of a saved drawing: its profile (on its
 # sheet) against the model's 3D edges lying on its plan. Prints JSON:
-# {name: {"punti": n, "scarto": max-min of (profile - edge) elevations}}.
+# {name: {"punti": n, "scarto": how far (profile - edge) strays from its
+# median, "dove": the chainage where it strays most}}.
 import bisect, json, math, sys
 import ezdxf
-from ezdxf import path as zpath
 
 doc = ezdxf.readfile(sys.argv[1])
 msp = doc.modelspace()
 APP = "QV-VORTANA-INTERS-ROT_3D_EXP"
 
-def flat(e):
-    pts = [(v.x, v.y) for v in zpath.make_path(e).flattening(0.0002)]
-    cum = [0.0]
-    for a, b in zip(pts, pts[1:]):
-        cum.append(cum[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
-    return pts, cum
+def segmenti(e):
+    """The plan of a 2D polyline as lines and arcs (bulges exact)."""
+    v = [(p.dxf.location.x, p.dxf.location.y, p.dxf.bulge) for p in e.vertices]
+    out, s = [], 0.0
+    for (ax, ay, b), (bx, by, _) in zip(v, v[1:]):
+        c = math.hypot(bx - ax, by - ay)
+        if abs(b) < 1e-12:
+            out.append(("L", s, ax, ay, bx, by, c))
+            s += c
+            continue
+        th = 4.0 * math.atan(b)
+        r = c / (2.0 * math.sin(abs(th) / 2.0))
+        mx, my = (ax + bx) / 2.0, (ay + by) / 2.0
+        h = r * math.cos(abs(th) / 2.0)
+        ux, uy = (bx - ax) / c, (by - ay) / c
+        sgn = 1.0 if th > 0 else -1.0
+        cx, cy = mx - sgn * uy * h, my + sgn * ux * h
+        a0 = math.atan2(ay - cy, ax - cx)
+        out.append(("A", s, cx, cy, r, a0, th))
+        s += r * abs(th)
+    return out
 
-def project(pts, cum, p):
+def project(segs, p):
     best = (1e300, 0.0)
-    for i in range(len(pts) - 1):
-        ax, ay = pts[i]; bx, by = pts[i + 1]
-        dx, dy = bx - ax, by - ay
-        l2 = dx * dx + dy * dy
-        t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / l2))
-        qx, qy = ax + t * dx, ay + t * dy
-        d = math.hypot(p[0] - qx, p[1] - qy)
-        if d < best[0]:
-            best = (d, cum[i] + t * math.sqrt(l2))
+    for g in segs:
+        if g[0] == "L":
+            _, s0, ax, ay, bx, by, c = g
+            t = 0.0 if c == 0 else max(0.0, min(1.0, ((p[0] - ax) * (bx - ax) + (p[1] - ay) * (by - ay)) / (c * c)))
+            d = math.hypot(p[0] - (ax + t * (bx - ax)), p[1] - (ay + t * (by - ay)))
+            cand = (d, s0 + t * c)
+        else:
+            _, s0, cx, cy, r, a0, th = g
+            a = math.atan2(p[1] - cy, p[0] - cx)
+            da = (a - a0) if th > 0 else (a0 - a)
+            da = da % (2.0 * math.pi)
+            if da > abs(th):
+                da = 0.0 if (2.0 * math.pi - da) < (da - abs(th)) else abs(th)
+            ang = a0 + (da if th > 0 else -da)
+            d = math.hypot(p[0] - (cx + r * math.cos(ang)), p[1] - (cy + r * math.sin(ang)))
+            cand = (d, s0 + r * da)
+        if cand[0] < best[0]:
+            best = cand
     return best
 
 alignments = {}
@@ -99,11 +123,11 @@ for name, base in sheets:
         if i >= len(xs): return pp[-1][1] if abs(s - xs[-1]) < 1e-6 else None
         a, b = pp[i - 1], pp[i]
         return a[1] + (b[1] - a[1]) * (s - a[0]) / (b[0] - a[0])
-    pts, cum = flat(alignments[name])
+    segs = segmenti(alignments[name])
     diffs = []
     for edge in edges3d:
         for p in edge:
-            d, s = project(pts, cum, p)
+            d, s = project(segs, p)
             if d > 1e-3:
                 continue
             z = zprof(s)
@@ -116,48 +140,6 @@ for name, base in sheets:
         out[name] = {"punti": len(diffs), "scarto": max(abs(d - med) for d in ds), "dove": worst[0]}
 print(json.dumps(out, sort_keys=True))
 )PY";
-
-// The sample plan read and exported, the branch edges on their default
-// methods or all on profiles (vertical curves of their own).
-const char* kLettura = "r = GyroformFactory.allocaRotatoria()\nr.disegna(@30)\ncigli = r.getCigli()\n";
-const char* kDisegnoEdEsportazione = "r.disegna3D(null)\nr.esporta(Point(580.0, 220.0, 0.0))\n";
-
-std::string TuttiSuProfilo() {
-    // The outer edges of the three branches (3000, 6000) are on rotation by default.
-    std::string s;
-    for (int i : {2, 5, 6, 9, 10, 13}) {
-        const std::string c = "c" + std::to_string(i);
-        s += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setTipoCalcolo(8)\nr.ricalcola(" + c +
-             ", 0, 29004, null, Dato())\n";
-    }
-    return s;
-}
-
-TEST(ModelElevations, EveryExportedProfileGivesItsEdgesElevations) {
-    if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
-    const std::map<std::string, std::string> casi = {
-        {"default methods", std::string(kLettura) + kDisegnoEdEsportazione},
-        {"branch edges on profiles", std::string(kLettura) + TuttiSuProfilo() + kDisegnoEdEsportazione},
-    };
-    for (const auto& [nome, chiamate] : casi) {
-        SCOPED_TRACE(nome);
-        TempFolder cartella;
-        cartella.Write("c.calls", chiamate);
-        const std::string salvato = cartella.File("modello.dxf");
-        HostRun run = RunHost(kHost, {"--drawing", kPianta, "--project", kProgetto, "--load", "Gyroform.dll",
-                                      "--managed", cartella.File("c.calls"), "--save", salvato});
-        ASSERT_EQ(run.exitCode, 0) << run.errors << run.transcript;
-        int rc = 0;
-        const std::string out = ezdxf_support::RunPython("profili_esportati.py", kProfili, salvato, &rc);
-        ASSERT_EQ(rc, 0) << out;
-        const nlohmann::json j = nlohmann::json::parse(out);
-        EXPECT_EQ(j.size(), 4u) << out;
-        for (const auto& [tracciato, v] : j.items()) {
-            EXPECT_GE(v["punti"].get<int>(), 50) << tracciato;
-            EXPECT_LE(v["scarto"].get<double>(), 0.001) << tracciato << " at chainage " << v["dove"];
-        }
-    }
-}
 
 // The sample plan with other grades and cross falls on its branch
 // alignments (steeper, and different left and right): argv 1 the sample,
@@ -188,6 +170,67 @@ for e in doc.modelspace().query("POLYLINE"):
     e.set_xdata("QV-TRACCIATO", out)
 doc.saveas(sys.argv[2])
 )PY";
+
+// The variant of the sample this test's own folder holds: steeper grades
+// (+6 %, -5 %, +1 %), cross falls that differ left and right.
+std::string Variante(const TempFolder& cartella) {
+    const std::string pianta = cartella.File("pianta.dxf");
+    int rc = 0;
+    const std::string scritto = ezdxf_support::RunPython(
+        "rotatoria_variante.py", kVariante, kPianta + " " + pianta + " 0.06,-2.0,-3.5 -0.05,-3.0,-1.5 0.01,-2.5,-2.0",
+        &rc);
+    EXPECT_EQ(rc, 0) << scritto;
+    return pianta;
+}
+
+// The sample plan read and exported, the branch edges on their default
+// methods or all on profiles (vertical curves of their own).
+const char* kLettura = "r = GyroformFactory.allocaRotatoria()\nr.disegna(@30)\ncigli = r.getCigli()\n";
+const char* kDisegnoEdEsportazione = "r.disegna3D(null)\nr.esporta(Point(580.0, 220.0, 0.0))\n";
+
+std::string TuttiSuProfilo() {
+    // The outer edges of the three branches (3000, 6000) are on rotation by default.
+    std::string s;
+    for (int i : {2, 5, 6, 9, 10, 13}) {
+        const std::string c = "c" + std::to_string(i);
+        s += c + " = cigli[" + std::to_string(i) + "]\n" + c + ".setTipoCalcolo(8)\nr.ricalcola(" + c +
+             ", 0, 29004, null, Dato())\n";
+    }
+    return s;
+}
+
+TEST(ModelElevations, EveryExportedProfileGivesItsEdgesElevations) {
+    if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
+    TempFolder cartella;
+    const std::string variante = Variante(cartella);
+    struct Caso {
+        const char* nome;
+        std::string pianta, chiamate;
+    };
+    const Caso casi[] = {
+        {"default methods", kPianta, std::string(kLettura) + kDisegnoEdEsportazione},
+        {"branch edges on profiles", kPianta, std::string(kLettura) + TuttiSuProfilo() + kDisegnoEdEsportazione},
+        {"steeper branches on profiles", variante, std::string(kLettura) + TuttiSuProfilo() + kDisegnoEdEsportazione},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        cartella.Write("c.calls", caso.chiamate);
+        const std::string salvato = cartella.File("modello.dxf");
+        HostRun run = RunHost(kHost, {"--drawing", caso.pianta, "--project", kProgetto, "--load", "Gyroform.dll",
+                                      "--managed", cartella.File("c.calls"), "--save", salvato});
+        ASSERT_EQ(run.exitCode, 0) << run.errors << run.transcript;
+        int rc = 0;
+        const std::string out = ezdxf_support::RunPython("profili_esportati.py", kProfili, salvato, &rc);
+        ASSERT_EQ(rc, 0) << out;
+        const nlohmann::json j = nlohmann::json::parse(out);
+        EXPECT_EQ(j.size(), 4u) << out;
+        for (const auto& [tracciato, v] : j.items()) {
+            EXPECT_GE(v["punti"].get<int>(), 50) << tracciato;
+            EXPECT_LE(v["scarto"].get<double>(), 0.001) << tracciato << " at chainage " << v["dove"];
+        }
+    }
+}
+
 
 // Every 3D polyline of the model's block: the worst jump of grade between a
 // stretch from vertex to vertex and the steeper of its two neighbours (a
@@ -229,12 +272,8 @@ print(json.dumps(out))
 TEST(ModelElevations, NoStepWhereTheIslandEdgesMeet) {
     if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf missing";
     TempFolder cartella;
-    const std::string pianta = cartella.File("pianta.dxf");
+    const std::string pianta = Variante(cartella);
     int rc = 0;
-    const std::string scritto = ezdxf_support::RunPython(
-        "rotatoria_variante.py", kVariante, kPianta + " " + pianta + " 0.06,-2.0,-3.5 -0.05,-3.0,-1.5 0.01,-2.5,-2.0",
-        &rc);
-    ASSERT_EQ(rc, 0) << scritto;
     std::string rotazione;
     for (int i : {3, 7, 11}) {
         const std::string c = "c" + std::to_string(i);
