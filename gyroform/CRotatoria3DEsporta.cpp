@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "AcDbAds.h"
 #include "CAsseRamo.h"
 #include "CCiglio3D.h"
 #include "CPuntiCiglio.h"
@@ -20,10 +21,9 @@
 #include "LeggiDatiPoli.h"
 #include "Ombrix.h"
 #include "QvEngineeringConstructor.h"
-#include "WinIni.h"
 #include "Tracciati.h"
+#include "WinIni.h"
 #include "ZylEntityID.h"
-#include "AcDbAds.h"
 
 namespace {
 
