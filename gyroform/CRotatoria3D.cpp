@@ -31,8 +31,9 @@ CRotatoria3D::~CRotatoria3D() {
 }
 
 std::vector<CRotatoria3D*>& CRotatoria3D::Modelli() {
-    static std::vector<CRotatoria3D*> modelli;
-    return modelli;
+    // Never destroyed: a roundabout may outlive the module's other statics.
+    static auto* modelli = new std::vector<CRotatoria3D*>();
+    return *modelli;
 }
 
 bool CRotatoria3D::segnalaSostituito() const {
