@@ -158,6 +158,13 @@ void CCiglio3D::disegnaFacce(CPuntoSezione* s, CPuntoSezione* o, const StazioniR
 
 void CCiglio3D::disegnaCiglio() {
     if (!m_rotatoria) return;
+    // An edge that cannot be computed draws nothing: at most its end has an
+    // elevation (its last node's).
+    if (!motivoNonCalcolato().IsEmpty()) {
+        m_punti3D.Clear();
+        disegnaPolilinea3D();
+        return;
+    }
     bool conFacce = m_codiceEnum == CIGLIO_ANELLO_ESTERNO || m_codiceEnum == CIGLIO_ESTERNO_SINISTRO ||
                     m_codiceEnum == CIGLIO_ESTERNO_DESTRO;
     int i = 0;
@@ -178,7 +185,7 @@ void CCiglio3D::disegnaCiglio() {
             }
         }
         CPuntoSezione* b = s->getSuccessivo();
-        if (!b || !b->getProprietario()) continue;
+        if (!b || !b->getProprietario() || !b->getProprietario()->motivoNonCalcolato().IsEmpty()) continue;
         // A section whose elevation is not known at either end is not drawn.
         double a3[3] = {s->x(), s->y(), 0.0}, b3[3] = {b->x(), b->y(), 0.0};
         if (!getQuotaDaProg(a3[2], s->getProgressiva(), 0) ||
@@ -212,7 +219,8 @@ void CCiglio3D::disegnaCiglio() {
 void CCiglio3D::disegnaPolilinea3D() {
     IEntityUtils* utils = Ombrix::GetEntityUtils();
     const ZylBlockID& blocco = m_rotatoria->getBlocco();
-    if (m_punti3D.GetCount() == 0) {
+    // One point is no polyline (a drawing holding one is repaired when read).
+    if (m_punti3D.GetCount() < 2) {
         if (m_entita3D.IsVivo()) utils->Cancella(m_entita3D);
         m_entita3D = ZylPolylineID();
         m_handle3D.Empty();

@@ -172,7 +172,14 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
 
     const double c1 = n1->getProgressiva(), z1 = n1->getQuota(), s1 = n1->getPendenza();
     const double cE = fine->getProgressiva(), zE = fine->getQuota(), sE = fine->getPendenza();
-    const double x = s1 != sE ? (s1 * c1 + zE - sE * cE - z1) / (s1 - sE) : 0.0;
+    // Slopes read off a profile (a node's, handed over) carry the noise of
+    // a numerical derivative: slopes this close are one grade, whose lines
+    // cross anywhere, and a crossing at an end is no middle vertex. Such a
+    // vertex next to the end node, left on the first grade line when the
+    // end moves on to the third node, made a step in the edge.
+    constexpr double kTolPendenze = 1e-6, kTolIncrocio = 1e-3;
+    const bool siIncrociano = std::fabs(s1 - sE) > kTolPendenze;
+    const double x = siIncrociano ? (s1 * c1 + zE - sE * cE - z1) / (s1 - sE) : 0.0;
     auto g1 = [&](double c) { return z1 + s1 * (c - c1); };
     auto gE = [&](double c) { return zE + sE * (c - cE); };
 
@@ -198,7 +205,7 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
     if (v.size() == 2) v.insert(v.begin() + 1, nuovo(0.0, quotaRif, raggio));
     if (v.size() == 3 && v[1]) {
         CPuntoVertice* medio = v[1];
-        if (c1 < x && x < cE) {
+        if (siIncrociano && c1 + kTolIncrocio < x && x < cE - kTolIncrocio) {
             medio->impostaDaProgressiva(this, x);
             medio->setQuota(g1(x));
         } else {

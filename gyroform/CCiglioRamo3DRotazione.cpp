@@ -173,12 +173,15 @@ void CCiglioRamo3D::rotazioneSuEsterno(const std::vector<CPuntoNodo*>& nodiRif, 
     CPuntoRotazione* ultimo = puntoRotazione(punti.size() >= 2 ? punti.back() : nullptr, fine->getProgressiva());
     if (!ultimo) return;
     ultimo->setGrigio(true);
-    if (!nodiRif.empty()) {
-        if (!fineRif) return ImpostaPendenza(ultimo, false, 0.0);
+    if (!nodiRif.empty() && fineRif) {
         double d = Distanza(fineRif, fine);
         return ImpostaPendenza(ultimo, true, d > 0.0 ? (fine->getQuota() - fineRif->getQuota()) / d : 0.0);
     }
-    // The reference edge has no nodes: its nearest point to the end node.
+    // The reference edge has no nodes, or none facing the end node (the end
+    // is the node where the island edges meet, and an outer edge has no node
+    // there): its nearest point to the end node, so that the edge reaches
+    // the end node's elevation, which the other island edge takes on from
+    // there.
     const double qE[3] = {fine->x(), fine->y(), 0.0};
     double zR = 0.0, d = 0.0;
     bool trovato = rif->proiettaSuCiglio(qE, 0.0, &d, piede, &progRif, nullptr) == 1 && Quota(rif, progRif, zR);

@@ -1,5 +1,6 @@
 #include "CRotatoria3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CAsseRamo.h"
@@ -21,7 +22,27 @@ bool IsCodiceAnello(const wchar_t* codice) {
 
 }  // namespace
 
-CRotatoria3D::~CRotatoria3D() { liberaGruppi(); }
+CRotatoria3D::CRotatoria3D() { Modelli().push_back(this); }
+
+CRotatoria3D::~CRotatoria3D() {
+    auto& modelli = Modelli();
+    modelli.erase(std::remove(modelli.begin(), modelli.end(), this), modelli.end());
+    liberaGruppi();
+}
+
+std::vector<CRotatoria3D*>& CRotatoria3D::Modelli() {
+    // Never destroyed: a roundabout may outlive the module's other statics.
+    static auto* modelli = new std::vector<CRotatoria3D*>();
+    return *modelli;
+}
+
+bool CRotatoria3D::segnalaSostituito() const {
+    if (!m_sostituito) return false;
+    gyroform::Messaggio(gyroform::Traduci(L"La pianta di questa rotatoria è stata letta di nuovo da un altro modello, "
+                                          L"che ne ha preso il disegno: ") +
+                        m_nomePianta);
+    return true;
+}
 
 void CRotatoria3D::liberaGruppi() {
     IQvObject* cigli = m_cigli;

@@ -30,7 +30,9 @@ enum DatoRotatoria {
 
 class CRotatoria3D : public ICRotatoria3D {
 public:
-    CRotatoria3D() = default;
+    // Every roundabout lives in the process's list of models, so that a
+    // second one reading the same plan takes the first one's model over.
+    CRotatoria3D();
     ~CRotatoria3D() override;
     CRotatoria3D(const CRotatoria3D&) = delete;
     CRotatoria3D& operator=(const CRotatoria3D&) = delete;
@@ -153,8 +155,13 @@ public:
     const CString& getLayerTesti() const { return m_layerTesti; }
     const ZylBlockID& getBlocco() const { return m_blocco; }
     const ZylBlockRefID& getRiferimentoBlocco() const { return m_riferimento; }
+    // True once another roundabout read this one's plan and took its model
+    // over: it no longer computes, draws or exports, until it reads a plan.
+    bool isSostituito() const { return m_sostituito; }
 
 private:
+    // The roundabouts alive in this process, in order of creation.
+    static std::vector<CRotatoria3D*>& Modelli();
     IQvObject_Group* gruppoAssi();
     IQvObject_Group* gruppoCigli();
     void inserisciAsse(CAsseRamo* asse);
@@ -170,6 +177,14 @@ private:
     // The alignments their edges were exported as go into esportati, by the
     // edges' code, axis and direction.
     void prendiModelloEsistente(const CString& pianta, std::map<std::wstring, CString>& esportati);
+    // The same for the other roundabouts of this process that hold a model
+    // of that plan in the working drawing (read, drawn or not): the first
+    // one's block and reference become this model's when it has none, the
+    // others are emptied; each of them is marked replaced.
+    void prendiModelliVivi(const CString& pianta, std::map<std::wstring, CString>& esportati);
+    // Tells the user that this model was replaced; true when it was (the
+    // caller then answers 0).
+    bool segnalaSostituito() const;
     // The edges read again take the alignment their earlier model's edge was
     // exported as, so the next export updates it instead of making another.
     void riprendiTracciatiEsportati(const std::map<std::wstring, CString>& esportati);
@@ -218,4 +233,5 @@ private:
     CString m_prefissoLayer = L"QVRO3D";
     int m_ricalcoli = 0;  // recomputes under way
     bool m_salvatoNonValido = false;  // the saved model being read is refused
+    bool m_sostituito = false;        // another roundabout took this model over
 };

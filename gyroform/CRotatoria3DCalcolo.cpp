@@ -107,6 +107,7 @@ int CRotatoria3D::ricalcola(ICCiglio3D* ciglio, int tipoEvento, int tipoGruppoPu
     // The recomputes a recompute starts answer to it; the first one tells
     // the user which profiles could not be computed, and fails with them.
     if (m_ricalcoli > 0) return ricalcolaCiglio(ciglio, tipoEvento, tipoGruppoPunti, punto, dato);
+    if (segnalaSostituito()) return 0;
     ++m_ricalcoli;
     ricalcolaCiglio(ciglio, tipoEvento, tipoGruppoPunti, punto, dato);
     --m_ricalcoli;

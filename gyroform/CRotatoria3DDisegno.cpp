@@ -297,6 +297,7 @@ CADDatoArray CRotatoria3D::datiRiferimento() const {
 }
 
 int CRotatoria3D::disegna3D(ICCiglio3D* /*ciglioChanged*/) {
+    if (segnalaSostituito()) return 0;
     ICQvLorvent* lorvent = getLorvent();
     lorvent->DisegnoLayer(true, m_prefissoLayer.GetString());
     int esito = disegnaNelBlocco();
@@ -324,6 +325,12 @@ int CRotatoria3D::disegnaNelBlocco() {
         for (int i = 0; i < entita.GetCount(); ++i) utils->Cancella(entita[i].GetEntityID());
     }
     calcolaSuperfici();
+    // The rows of an edge that cannot be computed hold at most its end: no
+    // face pairs with them.
+    for (CCiglio3D* c : cigliNonCalcolati()) {
+        c->getPunti3DCiglio()->Clear();
+        c->svuotaInterruzioni();
+    }
     if (!m_cigli || !m_cigli->GetFirstMember()) return esito;
     for (IQvObject_GroupMember* m = m_cigli->GetFirstMember(); m; m = m->GetNext()) {
         auto* c = static_cast<CCiglio3D*>(m->GetObject());

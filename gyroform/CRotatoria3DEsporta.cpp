@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "AcDbAds.h"
 #include "CAsseRamo.h"
 #include "CCiglio3D.h"
 #include "CPuntiCiglio.h"
@@ -20,6 +21,7 @@
 #include "LeggiDatiPoli.h"
 #include "Ombrix.h"
 #include "QvEngineeringConstructor.h"
+#include "Tracciati.h"
 #include "WinIni.h"
 #include "ZylEntityID.h"
 
@@ -63,6 +65,58 @@ bool DiQuestaPianta(const ZylEntityID& entita, const CString& nomePianta) {
         }
     }
     return false;
+}
+
+// The text of a key of the export data, empty without it.
+CString VoceEsportazione(const ZylEntityID& entita, int chiave) {
+    CADDatoArray dati;
+    if (!entita.GetDatiEstesi(dati)) return CString();
+    for (int i = 0; i < dati.GetCount(); ++i) {
+        if (dati[i].GetCodice() != 1001 || CString(dati[i].GetStringa()) != kAppEsportazione) continue;
+        for (int j = i + 2; j + 1 < dati.GetCount() && dati[j].GetCodice() != 1001; j += 2)
+            if (dati[j].GetCodice() == 1071 && dati[j].GetInt() == chiave && dati[j + 1].GetTipo() == CADDatoArray::Testo)
+                return dati[j + 1].GetStringa();
+    }
+    return CString();
+}
+
+// An exported alignment carries the export's data and, under key 3, the
+// name of the stretch it was made from: the next export of the plan finds
+// it by them, whatever else the drawing holds of the model.
+constexpr int kChiaveTratto = 3;
+
+// The internal name of the alignment exported for that stretch of the plan
+// roundabout, empty when there is none.
+CString TracciatoDelTratto(const CString& nomePianta, const CString& tratto) {
+    CADDatoArray filtro, entita;
+    filtro.Add(5020, L"POLYLINE");
+    filtro.Add(1001, kAppEsportazione);
+    Ombrix::GetEntityUtils()->Seleziona(entita, L"_X", filtro);
+    for (int i = 0; i < entita.GetCount(); ++i) {
+        ZylEntityID e = entita[i].GetEntityID();
+        if (VoceEsportazione(e, kChiaveTratto) != tratto || !DiQuestaPianta(e, nomePianta)) continue;
+        tracciato* record = nullptr;
+        if (!GetTracciato(e.GetObjectId(), &record) || !record) continue;
+        CString nomeInterno = CTRACCIATO::getNomeInterno(record);
+        LiberaTracciato(&record);
+        if (!nomeInterno.IsEmpty()) return nomeInterno;
+    }
+    return CString();
+}
+
+// Tags the alignment of that internal name as the export of that stretch.
+void MarcaTracciato(const CString& nomeInterno, const CString& nomePianta, const CString& nome, const CString& tratto) {
+    elencotracciati* lista = nullptr;
+    CercaTracciatiEx2(&lista, 1);
+    for (elencotracciati* n = lista; n; n = n->next) {
+        AcDbObjectId id;
+        if (n->nomeInterno != nomeInterno || acdbGetObjectId(id, n->entita) != Acad::eOk) continue;
+        CADDatoArray dati = DatiEsportazione(nomePianta, nome);
+        dati.Add(1071, kChiaveTratto);
+        dati.Add(1000, tratto.GetString());
+        ZylEntityID(id).SetDatiEstesi(dati);
+        return;
+    }
 }
 
 datipoli* Ultimo(datipoli* lista) {
@@ -161,6 +215,7 @@ CString LayerProfili() {
 }  // namespace
 
 int CRotatoria3D::esporta(Zyl_GePoint3d ptIns) {
+    if (segnalaSostituito()) return 0;
     // The sheets and profiles of an earlier export of this plan roundabout go.
     IEntityUtils* utils = Ombrix::GetEntityUtils();
     CADDatoArray filtro, entita;
@@ -169,7 +224,8 @@ int CRotatoria3D::esporta(Zyl_GePoint3d ptIns) {
     utils->Seleziona(entita, L"_X", filtro);
     for (int i = 0; i < entita.GetCount(); ++i) {
         ZylEntityID e = entita[i].GetEntityID();
-        if (DiQuestaPianta(e, m_nomePianta)) utils->Cancella(e);
+        // The alignments stay: this export updates them.
+        if (DiQuestaPianta(e, m_nomePianta) && VoceEsportazione(e, kChiaveTratto).IsEmpty()) utils->Cancella(e);
     }
     double margine = 0.0;
     if (!MargineCartigli(margine))
@@ -375,9 +431,17 @@ int CRotatoria3D::creaTracciatoEsportato(CString& nome, const datipoli* poliline
     traslazione.getMatrix(m);
     if (mondo) RototraslaDATIPOLI(mondo, m);
 
+    // The alignment of an earlier export: the one the edge names, else the
+    // one exported for this stretch of the plan.
+    const CString tratto = nome;
     ICTRACCIATO* tracciato = nullptr;
     bool esistente = !nomeInterno.IsEmpty() && GetTracciatoByNomeInterno(&tracciato, nomeInterno.GetString(), nullptr) &&
                      tracciato;
+    if (!esistente) {
+        const CString trovato = TracciatoDelTratto(m_nomePianta, tratto);
+        esistente = !trovato.IsEmpty() && GetTracciatoByNomeInterno(&tracciato, trovato.GetString(), nullptr) && tracciato;
+        if (esistente) nomeInterno = trovato;
+    }
     if (esistente) {
         // The caller gets a copy: the alignment and its profiles go below.
         const ICPROFILO* proprio = tracciato->getProfiloVerticale();
@@ -415,6 +479,7 @@ int CRotatoria3D::creaTracciatoEsportato(CString& nome, const datipoli* poliline
     }
     IQvObject* oggetto = tracciato;
     QvEngineeringConstructor::Libera(&oggetto, 1);
+    if (esito) MarcaTracciato(nomeInterno, m_nomePianta, m_nome, tratto);
     return esito;
 }
 

@@ -62,6 +62,14 @@ std::wstring Identita(const CString& codice, const CString& asse, int direzione)
     return std::wstring(codice.GetString()) + L"\n" + asse.GetString() + L"\n" + std::to_wstring(direzione);
 }
 
+// The same for an edge of a model in memory.
+std::wstring IdentitaCiglio(CCiglio3D& c) {
+    CDato asse, direzione;
+    const bool conAsse = c.LeggiDato(DATO_CIGLIO_NOME_ASSE, asse) == 1;
+    const int verso = c.LeggiDato(DATO_CIGLIO_DIREZIONE, direzione) == 1 ? static_cast<int>(direzione.GetInt()) : 0;
+    return Identita(c.getCodice(), conAsse ? asse.GetString() : CString(), verso);
+}
+
 // The plan roundabout a saved model's block reference belongs to (its key-2 pair).
 CString PiantaDelModello(const ZylEntityID& riferimento) {
     CADDatoArray dati;
@@ -126,15 +134,39 @@ void CRotatoria3D::prendiModelloEsistente(const CString& pianta, std::map<std::w
     }
 }
 
+void CRotatoria3D::prendiModelliVivi(const CString& pianta, std::map<std::wstring, CString>& esportati) {
+    IEntityUtils* utils = Ombrix::GetEntityUtils();
+    AcDbDatabase* disegno = ZylDatabase().GetAcDbDatabase();
+    for (CRotatoria3D* altro : Modelli()) {
+        if (altro == this || altro->m_sostituito || altro->m_nomePianta != pianta || !altro->m_blocco.Esiste() ||
+            altro->m_blocco.GetObjectId().database() != disegno)
+            continue;
+        // The alignments its edges were exported as, for the edges read again.
+        for (CCiglio3D* c : Oggetti<CCiglio3D>(altro->m_cigli)) {
+            const CString tracciato = c->GetDato(DATO_CIGLIO_TRACCIATO_ESPORTATO).GetString();
+            if (!tracciato.IsEmpty()) esportati.emplace(IdentitaCiglio(*c), tracciato);
+        }
+        if (!m_blocco.Esiste()) {
+            m_blocco = altro->m_blocco;
+            m_riferimento = altro->m_riferimento;
+        } else if (altro->m_blocco.GetObjectId() != m_blocco.GetObjectId()) {
+            CADDatoArray entita, tutte;
+            tutte.Add(5020, L"*");
+            utils->Seleziona(entita, L"X", tutte, altro->m_blocco);
+            for (int k = 0; k < entita.GetCount(); ++k) utils->Cancella(entita[k].GetEntityID());
+            if (altro->m_riferimento.IsVivo()) utils->Cancella(altro->m_riferimento);
+        }
+        altro->m_blocco = ZylBlockID();
+        altro->m_riferimento = ZylBlockRefID();
+        altro->m_sostituito = true;
+    }
+}
+
 void CRotatoria3D::riprendiTracciatiEsportati(const std::map<std::wstring, CString>& esportati) {
     if (esportati.empty()) return;
     for (CCiglio3D* c : Oggetti<CCiglio3D>(m_cigli)) {
-        CDato tracciato, asse, direzione;
-        c->LeggiDato(DATO_CIGLIO_TRACCIATO_ESPORTATO, tracciato);
-        if (!tracciato.GetString().IsEmpty()) continue;
-        const bool conAsse = c->LeggiDato(DATO_CIGLIO_NOME_ASSE, asse) == 1;
-        const int verso = c->LeggiDato(DATO_CIGLIO_DIREZIONE, direzione) == 1 ? static_cast<int>(direzione.GetInt()) : 0;
-        auto trovato = esportati.find(Identita(c->getCodice(), conAsse ? asse.GetString() : CString(), verso));
+        if (!c->GetDato(DATO_CIGLIO_TRACCIATO_ESPORTATO).GetString().IsEmpty()) continue;
+        auto trovato = esportati.find(IdentitaCiglio(*c));
         if (trovato == esportati.end()) continue;
         c->SetDato(CDato(DATO_CIGLIO_TRACCIATO_ESPORTATO, trovato->second.GetString()), 1);
         c->aggiornaDatiEstesi();
@@ -153,6 +185,8 @@ int CRotatoria3D::disegna(ZylEntityID& id) {
             // A model of this plan already in the drawing is taken over (or
             // erased, when this model has a block), never doubled.
             std::map<std::wstring, CString> esportati;
+            m_sostituito = false;
+            prendiModelliVivi(nome->GetStringa(), esportati);
             prendiModelloEsistente(nome->GetStringa(), esportati);
             // A model read before keeps its block: the reading clears it.
             if (!m_blocco.Esiste()) {
@@ -167,6 +201,7 @@ int CRotatoria3D::disegna(ZylEntityID& id) {
             return esito == 0 ? -1 : esito;
         }
         if (app == APP_ROTATORIA_3D) {
+            m_sostituito = false;
             m_riferimento = ZylBlockRefID(id);
             // A saved model with data the model cannot hold is refused.
             if (caricaDaBlocco() < 0) return -1;
@@ -178,6 +213,7 @@ int CRotatoria3D::disegna(ZylEntityID& id) {
 }
 
 int CRotatoria3D::aggiorna() {
+    if (segnalaSostituito()) return 0;
     IEntityUtils* utils = Ombrix::GetEntityUtils();
     if (m_blocco.Esiste()) {
         CADDatoArray polilinee;

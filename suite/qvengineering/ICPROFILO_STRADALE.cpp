@@ -113,9 +113,12 @@ int ICPROFILO_STRADALE::calcola() {
         const ICVERTICE_PROFILO& p = *std::prev(it);
         const ICVERTICE_PROFILO& n = *std::next(it);
         // A curve may reach the middle of a grade it shares with another
-        // curve, or the whole grade up to the first or last vertex.
-        double indietro = (v.prog - p.prog) / (std::prev(it) == primo ? 1.0 : 2.0);
-        double avanti = (n.prog - v.prog) / (std::next(it) == ultimo ? 1.0 : 2.0);
+        // curve, or the whole grade up to a vertex without curve (the first
+        // and the last vertex have none): a profile cut out of a longer one
+        // keeps its curves.
+        auto senzaCurva = [&](It w) { return w == primo || w == ultimo || w->raccordo == 0 || w->raggio <= 0.0; };
+        double indietro = (v.prog - p.prog) / (senzaCurva(std::prev(it)) ? 1.0 : 2.0);
+        double avanti = (n.prog - v.prog) / (senzaCurva(std::next(it)) ? 1.0 : 2.0);
         double g1 = Pendenza(p, v), g2 = Pendenza(v, n);
         double massimo = v.raggio;
         if (v.raccordo == QV_RACCORDO_PARABOLICO && g1 != g2) {
@@ -186,7 +189,12 @@ int ICPROFILO_STRADALE::disegna(const wchar_t* layer, AcDbObjectId& entita) {
             punti.emplace_back(it->prog, it->quota, 0.0);
             continue;
         }
-        int tratti = std::max(1, static_cast<int>(std::ceil((a - da) / kPassoCurva - 1e-9)));
+        // Chords at most kPassoCurva long, and short enough that none
+        // leaves the curve by more than kFreccia (a chord of length c on a
+        // radius r leaves it by c * c / (8 r)).
+        constexpr double kFreccia = 1e-4;
+        const double passo = std::min(kPassoCurva, std::sqrt(8.0 * it->usato * kFreccia));
+        int tratti = std::max(1, static_cast<int>(std::ceil((a - da) / passo - 1e-9)));
         for (int i = 0; i <= tratti; ++i) {
             double prog = da + (a - da) * i / tratti;
             punti.emplace_back(prog, quotaRaccordo(it, prog), 0.0);

@@ -77,6 +77,24 @@ TEST(ProfiloStradale, RadiiAreReducedToFit) {
     ASSERT_EQ(q.p->calcola(), 1);
     EXPECT_DOUBLE_EQ(q.Raggio(1, QV_DATO_RAGGIO_PARABOLICO), 200);
     EXPECT_NEAR(q.Z(20), 100.0 - 0.02 * 0.02 * 200 / 8.0, 1e-9);  // the vertex lies g^2 R / 8 above the curve
+    // So may a curve next to any vertex without curve: the same curves cut
+    // out of a longer profile (an edge's within an exported alignment) keep
+    // their radius and their elevations. A vertex whose curve was reduced
+    // to fit between two vertices without curves.
+    for (int tipo : {QV_RACCORDO_PARABOLICO, QV_RACCORDO_CIRCOLARE}) {
+        const int id = tipo == QV_RACCORDO_PARABOLICO ? QV_DATO_RAGGIO_PARABOLICO : QV_DATO_RAGGIO_CIRCOLARE;
+        Profilo solo({{0, 100}, {6, 100.3}, {12, 99.7}});
+        Profilo dentro({{-20, 100.5}, {-10, 100}, {0, 100}, {6, 100.3}, {12, 99.7}, {30, 99.7}, {40, 100}});
+        solo.p->impostaRaccordo(solo.v[1], tipo, 500);
+        dentro.p->impostaRaccordo(dentro.v[3], tipo, 500);
+        dentro.p->impostaRaccordo(dentro.v[1], tipo, 300);
+        dentro.p->impostaRaccordo(dentro.v[5], tipo, 300);
+        ASSERT_EQ(solo.p->calcola(), 1);
+        ASSERT_EQ(dentro.p->calcola(), 1);
+        EXPECT_LT(solo.Raggio(1, id), 500.0) << tipo;
+        EXPECT_NEAR(dentro.Raggio(3, id), solo.Raggio(1, id), 1e-9) << tipo;
+        for (double x = 0.0; x <= 12.0; x += 0.25) EXPECT_NEAR(dentro.Z(x), solo.Z(x), 1e-9) << tipo << " at " << x;
+    }
 }
 
 TEST(ProfiloStradale, ProfilesThatCannotBeComputed) {

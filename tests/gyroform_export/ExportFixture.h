@@ -135,7 +135,8 @@ public:
         }
         return out;
     }
-    // The entities tagged by the export, in creation order.
+    // The sheets and profiles the export tagged (not the alignments), in
+    // creation order.
     static std::vector<Etichettato> Etichettati() {
         CADDatoArray sel, filtro;
         filtro.Add(5020, L"*");
@@ -148,11 +149,13 @@ public:
             e.id.GetEstensione(e.minimo, e.massimo);
             CADDatoArray d;
             e.id.GetDatiEstesi(d);
+            bool tracciato = false;  // an exported alignment (its stretch under key 3)
             for (int j = 0; j + 1 < d.GetCount(); ++j) {
                 if (d[j].GetCodice() != 1071 || d[j + 1].GetCodice() != 1000) continue;
-                (d[j].GetInt() == 2 ? e.pianta : e.nome) = d[j + 1].GetStringa();
+                if (d[j].GetInt() == 3) tracciato = true;
+                else (d[j].GetInt() == 2 ? e.pianta : e.nome) = d[j + 1].GetStringa();
             }
-            out.push_back(e);
+            if (!tracciato) out.push_back(e);
         }
         return out;
     }
