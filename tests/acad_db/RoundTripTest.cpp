@@ -167,8 +167,9 @@ TEST_F(DrawingTest, ErasedEntitiesAreNotSaved) {
 }
 
 // The samples read and written again give the very bytes the writer has
-// always given them (size and a 64-bit FNV-1a of the text): a faster reader
-// or writer must not change a single character of a saved drawing.
+// given them since it wrote the class entry of its layouts (size and a 64-bit
+// FNV-1a of the text): a faster reader or writer must not change a single
+// character of a saved drawing.
 TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
     struct Saved {
         const char* sample;
@@ -176,12 +177,12 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
         uint64_t fnv;
     };
     const Saved saved[] = {
-        {"rotatoria-tre-rami.dxf", 18523, 0xda876ebd6ae30949ull},
-        {"rotatorie-due.dxf", 29652, 0xddfe9aa041407f7dull},
-        {"strade-apparente.dxf", 10583, 0x05255a63a2ecc47dull},
-        {"strade-incrocio-curva.dxf", 11655, 0x2b99f05489d4017dull},
-        {"strade-innesto.dxf", 9702, 0x8dffd7baba54f7c2ull},
-        {"tavole-innesto.dxf", 11459, 0xe725e9083f4ea725ull},
+        {"rotatoria-tre-rami.dxf", 18605, 0x19a20af9c6112fdcull},
+        {"rotatorie-due.dxf", 29734, 0x5293c8c7aa3e27aeull},
+        {"strade-apparente.dxf", 10665, 0x1e3b8ef344ac166cull},
+        {"strade-incrocio-curva.dxf", 11737, 0xe5f91eedf9a93434ull},
+        {"strade-innesto.dxf", 9784, 0x465c11f5f04d0691ull},
+        {"tavole-innesto.dxf", 11541, 0x328bb03b360597a8ull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);
