@@ -198,7 +198,12 @@ TEST_F(DrawingTest, WhatNoFileHoldsIsReplacedAndSaid) {
                                   std::numeric_limits<double>::quiet_NaN(), 1040,
                                   std::numeric_limits<double>::infinity(), 1040, 2.5, RTNONE);
     AcDbObjectId id = AppendWithData(line, chain, false, ACDB_MODEL_SPACE);
+    // Binary data are no text: 150 bytes as 300 hexadecimal digits stay whole.
+    AcDbObjectId binary = Append(new AcDbLine(AcGePoint3d(), AcGePoint3d(0, 1, 0)));
+    const std::wstring hex(300, L'A');
+    vplat::Peek<AcDbLine>(binary)->xdataGroups().push_back({L"QV-TEST", {vplat::DxfTag::Text(1004, hex)}});
     const std::string text = vplat::WriteDxfText(db());
+    EXPECT_NE(text.find("1004\n" + std::string(300, 'A') + "\n"), std::string::npos);
     EXPECT_EQ(Joined(drawing_trust::Breaches(text)), "");
     EXPECT_NE(text.find("1000\n" + std::string(255, 'x') + "\n1040\n0.0\n1040\n0.0\n1040\n2.5\n"), std::string::npos);
     const std::wstring h = id.handle().text();

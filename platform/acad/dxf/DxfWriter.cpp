@@ -516,9 +516,9 @@ private:
     }
 
     // A text of extended data longer than the format allows is cut on a
-    // whole character, and the cut is said.
+    // whole character, and the cut is said (binary data are no text).
     void XDataItem(const DxfTag& t) {
-        if (t.kind != DxfTag::Kind::Text || Utf8Size(t.s()) <= kXDataTextBytes) {
+        if (t.kind != DxfTag::Kind::Text || t.code == 1004 || Utf8Size(t.s()) <= kXDataTextBytes) {
             w.Tag(t);
             return;
         }
