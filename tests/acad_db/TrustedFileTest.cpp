@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
@@ -298,4 +302,39 @@ TEST_F(DrawingTest, TheCheckFindsEachBreach) {
         const std::string found = Joined(drawing_trust::Breaches(spoilt));
         EXPECT_NE(found.find(c.found), std::string::npos) << found;
     }
+}
+
+// With VORTANA_KEEP_DRAWINGS naming a folder, each drawing written leaves a
+// copy of its very bytes there, so that the check can read it after the
+// test removed its own; without it nothing is kept.
+TEST_F(DrawingTest, EveryDrawingWrittenLeavesACopyForTheCheck) {
+    Append(new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
+    const std::string folder = ::testing::TempDir() + "kept_" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const char* before = std::getenv("VORTANA_KEEP_DRAWINGS");
+    const std::string saved = before ? before : "";
+    auto copies = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    };
+    ::setenv("VORTANA_KEEP_DRAWINGS", folder.c_str(), 1);
+    const std::string path = folder + "/../kept_" + std::to_string(getpid()) + ".dxf";
+    std::wstring error;
+    ASSERT_TRUE(vplat::WriteDxfFile(path, db(), &error));
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_EQ(copies(), std::vector<std::string>{file});
+    const std::string text = vplat::WriteDxfText(db());
+    EXPECT_EQ(copies().size(), 2u);
+    ::unsetenv("VORTANA_KEEP_DRAWINGS");
+    vplat::WriteDxfText(db());
+    EXPECT_EQ(copies().size(), 2u);
+    if (before) ::setenv("VORTANA_KEEP_DRAWINGS", saved.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
