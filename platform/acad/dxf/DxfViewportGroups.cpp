@@ -25,7 +25,7 @@ const std::vector<ViewportGroup>& ViewportGroups() {
         {DxfTag::Real(50, 0), "AC1009"},          // snap angle
         {DxfTag::Real(51, 0), "AC1009"},          // twist
         {DxfTag::Int(72, 100), "AC1009"},         // circle zoom percent
-        {DxfTag::Int(90, 32864), "AC1015"},       // status flags: UCS icon, fast zoom
+        {DxfTag::Int(90, 32864), "AC1015"},       // status flags: UCS icon shown, at the origin
         {DxfTag::Text(1, L""), "AC1015"},         // plot style sheet
         {DxfTag::Int(281, 0), "AC1015"},          // render mode: 2D
         {DxfTag::Int(71, 0), "AC1015"},           // no UCS of its own
