@@ -365,7 +365,6 @@ void CCiglio3D::azzera() {
 }
 
 void CCiglio3D::scriviDatiEstesi(CADDatoArray& datiEstesi) {
-    constexpr int kTestoMassimo = 499;
     datiEstesi.Add(1001, APP_ROTATORIA_3D);
     datiEstesi.Add(1071, 1);
     CADDatoArray coppie;
@@ -376,7 +375,7 @@ void CCiglio3D::scriviDatiEstesi(CADDatoArray& datiEstesi) {
         switch (d.GetTipo()) {
             case CADDatoArray::Reale: datiEstesi.Add(1040, d.GetDouble()); break;
             case CADDatoArray::Intero: datiEstesi.Add(1071, d.GetInt()); break;
-            case CADDatoArray::Testo: datiEstesi.Add(1000, CString(d.GetStringa()).Left(kTestoMassimo)); break;
+            case CADDatoArray::Testo: datiEstesi.Add(1000, gyroform::TestoDatiEstesi(d.GetStringa())); break;
             case CADDatoArray::Punto: {
                 double p[3];
                 d.GetPunto(p);

@@ -75,8 +75,21 @@ int CRotatoria3D::LeggiDato(int id, CDato& dato) const {
 int CRotatoria3D::SetDato(const CDato& dato, int /*modo*/) {
     if (!gyroform::DatoAmmesso(dato)) return 0;
     switch (dato.GetId()) {
-        case DATO_ROTATORIA_NOME: m_nome = dato.GetString(); return 1;
-        case DATO_ROTATORIA_PIANTA: m_nomePianta = dato.GetString(); return 1;
+        case DATO_ROTATORIA_NOME:
+        case DATO_ROTATORIA_PIANTA: {
+            // The names go into the drawing's extended data, which carry
+            // 255 bytes: a longer one is refused, and the model keeps its own.
+            const CString nome = dato.GetString();
+            if (!gyroform::TestoIntero(nome)) {
+                gyroform::Messaggio(gyroform::Traduci(
+                    dato.GetId() == DATO_ROTATORIA_NOME
+                        ? L"Nome della rotatoria troppo lungo (al massimo 255 byte): non impostato."
+                        : L"Nome della rotatoria in pianta troppo lungo (al massimo 255 byte): non impostato."));
+                return 0;
+            }
+            (dato.GetId() == DATO_ROTATORIA_NOME ? m_nome : m_nomePianta) = nome;
+            return 1;
+        }
         case DATO_ROTATORIA_PASSO_SEZIONI:
             if (!passoValido(dato.GetDouble())) return 0;
             m_passoSezioni = dato.GetDouble();

@@ -103,6 +103,9 @@ public:
     // saved model with a value out of range or a point of the wrong kind.
     int caricaDaBlocco();
     void creaLayer();
+    // The roundabout's name as the plan's data give it, cut with a message
+    // when extended data cannot carry it whole.
+    void impostaNomeLetto(const CString& nome);
     // Samples every carriageway strip into matching rows of 3D points.
     void calcolaSuperfici();
     // Both steps (sections, surfaces) must be finite and within these: a

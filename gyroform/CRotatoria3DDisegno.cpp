@@ -275,9 +275,9 @@ CADDatoArray CRotatoria3D::datiRiferimento() const {
     estesi.Add(1001, APP_ROTATORIA_3D);
     estesi.Add(1071, 1);
     estesi.Add(1071, DATO_ROTATORIA_PIANTA);
-    estesi.Add(1000, m_nomePianta.GetString());
+    estesi.Add(1000, gyroform::TestoDatiEstesi(m_nomePianta).GetString());
     estesi.Add(1071, DATO_ROTATORIA_NOME);
-    estesi.Add(1000, m_nome.GetString());
+    estesi.Add(1000, gyroform::TestoDatiEstesi(m_nome).GetString());
     // Maximum slope before minimum slope: the order the reader has always met.
     const std::pair<int, double> reali[] = {{DATO_ROTATORIA_PASSO_SEZIONI, m_passoSezioni},
                                             {DATO_ROTATORIA_PASSO_DISCR, m_passoDiscr},

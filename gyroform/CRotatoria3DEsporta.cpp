@@ -47,9 +47,9 @@ CADDatoArray DatiEsportazione(const CString& nomePianta, const CString& nome) {
     d.Add(1001, kAppEsportazione);
     d.Add(1071, 1);
     d.Add(1071, 2);
-    d.Add(1000, nomePianta.GetString());
+    d.Add(1000, gyroform::TestoDatiEstesi(nomePianta).GetString());
     d.Add(1071, 1);
-    d.Add(1000, nome.GetString());
+    d.Add(1000, gyroform::TestoDatiEstesi(nome).GetString());
     return d;
 }
 
@@ -61,7 +61,8 @@ bool DiQuestaPianta(const ZylEntityID& entita, const CString& nomePianta) {
         if (dati[i].GetCodice() != 1001 || CString(dati[i].GetStringa()) != kAppEsportazione) continue;
         for (int j = i + 2; j + 1 < dati.GetCount() && dati[j].GetCodice() != 1001; j += 2) {
             if (dati[j].GetCodice() != 1071 || dati[j].GetInt() != 2) continue;
-            return dati[j + 1].GetTipo() == CADDatoArray::Testo && CString(dati[j + 1].GetStringa()) == nomePianta;
+            return dati[j + 1].GetTipo() == CADDatoArray::Testo &&
+                   gyroform::StessoNome(dati[j + 1].GetStringa(), nomePianta);
         }
     }
     return false;
@@ -433,7 +434,8 @@ int CRotatoria3D::creaTracciatoEsportato(CString& nome, const datipoli* poliline
 
     // The alignment of an earlier export: the one the edge names, else the
     // one exported for this stretch of the plan.
-    const CString tratto = nome;
+    // The stretch's tag is kept in extended data too: cut as every text there.
+    const CString tratto = gyroform::TestoDatiEstesi(nome);
     ICTRACCIATO* tracciato = nullptr;
     bool esistente = !nomeInterno.IsEmpty() && GetTracciatoByNomeInterno(&tracciato, nomeInterno.GetString(), nullptr) &&
                      tracciato;
@@ -452,6 +454,13 @@ int CRotatoria3D::creaTracciatoEsportato(CString& nome, const datipoli* poliline
         tracciato = mondo ? ICTRACCIATO_Constructor::Alloca(mondo, kProgInizialeTracciato) : nullptr;
         if (tracciato) {
             tracciato->SetDato(CDato(QV_DATO_TIPO_TRACCIATO, kNumeroTracciatoNuovo), 1);
+            // The alignment keeps its name in its extended data: a name of
+            // two branches' names may not fit them, and is cut with a message.
+            if (!gyroform::TestoIntero(nome)) {
+                nome = gyroform::TestoDatiEstesi(nome);
+                gyroform::Messaggio(
+                    gyroform::Traduci(L"Nome del tracciato troppo lungo (al massimo 255 byte), ridotto a: ") + nome);
+            }
             tracciato->SetDato(CDato(QV_DATO_NOME_TRACCIATO, nome.GetString()), 1);
         }
     }

@@ -91,7 +91,8 @@ void CRotatoria3D::prendiModelloEsistente(const CString& pianta, std::map<std::w
     utils->Seleziona(riferimenti, L"_X", Filtro(L"INSERT", APP_ROTATORIA_3D));
     for (int i = 0; i < riferimenti.GetCount(); ++i) {
         ZylBlockRefID riferimento(riferimenti[i].GetEntityID());
-        if (riferimento.GetObjectId() == m_riferimento.GetObjectId() || PiantaDelModello(riferimento) != pianta) continue;
+        if (riferimento.GetObjectId() == m_riferimento.GetObjectId() || !gyroform::StessoNome(PiantaDelModello(riferimento), pianta))
+            continue;
         ZylBlockID blocco = riferimento.GetBlocco();
         if (!blocco.Esiste()) continue;
         // The alignments its edges were exported as, for the edges read again.
@@ -335,14 +336,14 @@ int CRotatoria3D::leggiCerchio(ZylEntityID& entita) {
     const CADDatoArray::CADDato* nome = gyroform::Voce(estesi, inizio, 1, CADDatoArray::Testo);
     const CADDatoArray::CADDato* codice = gyroform::Voce(estesi, inizio, 3, CADDatoArray::Testo);
     // Too few items: another roundabout's, as a different name would be.
-    if (!nome || !codice || m_nomePianta != nome->GetStringa()) return 1;
+    if (!nome || !codice || !gyroform::StessoNome(m_nomePianta, nome->GetStringa())) return 1;
     CString c(codice->GetStringa());
     double centro[3];
     dati[0].GetPunto(centro);
     if (c == L"aCInt") {
         const CADDatoArray::CADDato* nomeRotatoria = gyroform::Voce(estesi, inizio, 2, CADDatoArray::Testo);
         if (!nomeRotatoria) return 1;
-        m_nome = nomeRotatoria->GetStringa();
+        impostaNomeLetto(nomeRotatoria->GetStringa());
         setCentro(centro);
         creaLayer();
     } else if (c != L"aCExt") {
@@ -359,6 +360,13 @@ int CRotatoria3D::leggiCerchio(ZylEntityID& entita) {
     return creaCiglio(nullptr, c, nullptr, vertici, bulge);
 }
 
+void CRotatoria3D::impostaNomeLetto(const CString& nome) {
+    m_nome = gyroform::TestoDatiEstesi(nome);
+    if (m_nome.GetLength() != nome.GetLength())
+        gyroform::Messaggio(gyroform::Traduci(L"Nome della rotatoria troppo lungo (al massimo 255 byte), ridotto a: ") +
+                            m_nome);
+}
+
 int CRotatoria3D::leggiPolilinea(ZylEntityID& entita) {
     CADDatoArray vertici, bulge, estesi;
     ZylPolylineID polilinea(entita);
@@ -373,7 +381,7 @@ int CRotatoria3D::leggiPolilinea(ZylEntityID& entita) {
             bool completo = direzione && gyroform::Voce(estesi, i, 1, CADDatoArray::Testo) &&
                             gyroform::Voce(estesi, i, 2, CADDatoArray::Testo) &&
                             gyroform::Voce(estesi, i, 3, CADDatoArray::Testo);
-            if (!completo || nome != m_nomePianta || !IsCodiceRamo(codice)) return 1;
+            if (!completo || !gyroform::StessoNome(nome, m_nomePianta) || !IsCodiceRamo(codice)) return 1;
             CAsseRamo* a = trovaOCreaAsse(asse, nomeInterno, true, direzione->GetInt() == 0, -1.0);
             creaCiglio(nullptr, codice, a, vertici, bulge);
         } else if (app == APP_ROTATORIA_3D) {

@@ -69,6 +69,23 @@ void ArrayDaPolilinea(const datipoli* lista, CADDatoArray& vertici, CADDatoArray
     }
 }
 
+namespace {
+int ByteUtf8(unsigned long c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : (c < 0x10000 || c > 0x10FFFF) ? 3 : 4; }
+}  // namespace
+
+CString TestoDatiEstesi(const CString& testo) {
+    int byte = 0;
+    for (int i = 0; i < testo.GetLength(); ++i) {
+        byte += ByteUtf8(static_cast<unsigned long>(testo[i]));
+        if (byte > kByteTestoDatiEstesi) return testo.Left(i);
+    }
+    return testo;
+}
+
+bool TestoIntero(const CString& testo) { return TestoDatiEstesi(testo).GetLength() == testo.GetLength(); }
+
+bool StessoNome(const CString& a, const CString& b) { return a == b || TestoDatiEstesi(a) == TestoDatiEstesi(b); }
+
 bool ValoreAmmesso(double v) { return std::isfinite(v) && std::fabs(v) <= kValoreMassimo; }
 
 namespace {

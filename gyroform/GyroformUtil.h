@@ -27,6 +27,18 @@ datipoli* UltimoNodo(datipoli* lista);
 CDato DatoLetto(const IQvObject& oggetto, int id, bool* ok);
 // Length of a list (0 for none).
 double Lunghezza(const datipoli* lista);
+// The longest text a datum of extended data carries: 255 bytes once
+// written in UTF-8.
+constexpr int kByteTestoDatiEstesi = 255;
+// The text as extended data carry it: cut before the first character that
+// would take it beyond 255 bytes.
+CString TestoDatiEstesi(const CString& testo);
+// True when the text fits extended data whole.
+bool TestoIntero(const CString& testo);
+// Whether two names of a plan roundabout are one as extended data carry them
+// (a model's data hold the name cut as above).
+bool StessoNome(const CString& a, const CString& b);
+
 // Nested vertex and bulge arrays of a list, as polylines take them.
 void ArrayDaPolilinea(const datipoli* lista, CADDatoArray& vertici, CADDatoArray& bulge);
 

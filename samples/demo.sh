@@ -237,6 +237,13 @@ print("%s: %d model of the roundabout, alignments %s" % (sys.argv[1], len(models
 sys.exit(0 if len(models) == 1 and all(n == 1 for n in names.values()) else 1)
 PY
 
+# Every drawing the demo saved, read group by group as a program that trusts
+# it reads it: handles below the seed, owners, class entries, viewport
+# groups, texts of extended data within 255 bytes.
+echo
+echo "== every drawing saved above, checked group by group =="
+"$BIN/drawing-check" --at-least 10 "$OUT"
+
 # Large drawings: the new-intersection command on the sample alone, with
 # 100 000 unrelated entities added and amid a road network of 10 000 and
 # 100 000 entities (other roads' edges, other intersections: about the same

@@ -1,8 +1,27 @@
 // The intersection's extended data on every polyline of a leg.
 #include "CConstrJunctor.h"
+
+#include <cmath>
+
 #include "TestoDatiEstesi.h"
 
 namespace {
+
+// The value recorded for a lane parameter. A lane that is off records 0 for
+// what could not be computed (a queue without flow gives no number), since
+// extended data hold numbers only and nothing reads the values of a lane
+// that is not built; a lane that is on records its values as they are.
+double ValoreCorsia(const CLanePars& corsie, int i) {
+    const double v = corsie.Parametro(i).GetValore();
+    if (std::isfinite(v)) return v;
+    CString accesa;
+    switch (CLanePars::DESCRITTORI[i].codice[0]) {
+        case L'I': accesa = corsie.GetCorsiaImm(); break;
+        case L'U': accesa = corsie.GetCorsiaUsc(); break;
+        default: accesa = corsie.GetCorsiaSx(); break;
+    }
+    return accesa == L"Y" ? v : 0.0;
+}
 
 // Appends a node to the chain's tail and moves the tail on.
 void Accoda(resbuf*& coda, resbuf* nodo) {
@@ -42,7 +61,7 @@ int CConstrJunctor::ScriviDatiEstesi(AcDbObjectId id, const wchar_t* codiceCigli
             Accoda(coda, acutBuildList(1040, p.Parametro(i).CSingleConstrPar::GetValore(), RTNONE));
         Accoda(coda, acutBuildList(1000, (LPCWSTR)imm, 1000, (LPCWSTR)usc, 1000, (LPCWSTR)sx, RTNONE));
         for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i)
-            Accoda(coda, acutBuildList(1040, corsie.Parametro(i).GetValore(), RTNONE));
+            Accoda(coda, acutBuildList(1040, ValoreCorsia(corsie, i), RTNONE));
         es = oggetto->setXData(testa);
     }
     oggetto->close();

@@ -4,6 +4,7 @@
 
 #include "AcDbDatabase.h"
 #include "BlockNesting.h"
+#include "DxfViewportGroups.h"
 
 using vplat::DxfTag;
 using vplat::PointOf;
@@ -145,17 +146,11 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& e) const {
 }
 
 AcDbViewport::AcDbViewport() {
+    // Every group a viewport carries, with the values of one never changed
+    // (off, number 2, a view of height 1 down the z axis).
     SetPoint(m_data, 10, AcGePoint3d());
-    m_data.push_back(DxfTag::Real(40, 1));
-    m_data.push_back(DxfTag::Real(41, 1));
-    m_data.push_back(DxfTag::Int(68, 0));
-    m_data.push_back(DxfTag::Int(69, 2));
-    m_data.push_back(DxfTag::Point(12, 0, 0, 0));
-    m_data.push_back(DxfTag::Point(16, 0, 0, 1));
-    m_data.push_back(DxfTag::Point(17, 0, 0, 0));
-    m_data.push_back(DxfTag::Real(45, 1));
-    m_data.push_back(DxfTag::Real(51, 0));
-    m_data.push_back(DxfTag::Int(90, 32864));
+    for (const vplat::ViewportGroup& g : vplat::ViewportGroups())
+        if (g.value.code != 10 && g.since <= vplat::kWrittenRelease) m_data.push_back(g.value);
 }
 
 AcGePoint3d AcDbViewport::centerPoint() const { return PointOf(m_data, 10); }

@@ -361,6 +361,8 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* fileName, int, int, bool) {
         vplat::SetLastDxfError(error);
         return Acad::eFilerError;
     }
+    // A save never changes a value without a word.
+    for (const std::wstring& n : vplat::LastDxfWriteNotes()) vplat::Transcript::Get().Event("drawing", L"saved " + n);
     return Acad::eOk;
 }
 

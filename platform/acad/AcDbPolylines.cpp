@@ -33,6 +33,12 @@ Acad::ErrorStatus AppendSub(AcDbEntity* owner, VertexOwner& list, AcDbEntity* su
         AcDbObjectId vid = db->store().Add(sub, 0, false);
         sub->m_owner = owner->objectId();
         if (id) *id = vid;
+        // The end of the list joins with its first entry: it is written with
+        // the entity, so it needs its handle before any save.
+        if (list.seqEnd->isNewObject()) {
+            db->store().Add(list.seqEnd.get(), 0, false);
+            list.seqEnd->m_owner = owner->objectId();
+        }
     } else if (id) {
         *id = AcDbObjectId();
     }

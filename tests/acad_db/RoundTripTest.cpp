@@ -167,8 +167,9 @@ TEST_F(DrawingTest, ErasedEntitiesAreNotSaved) {
 }
 
 // The samples read and written again give the very bytes the writer has
-// always given them (size and a 64-bit FNV-1a of the text): a faster reader
-// or writer must not change a single character of a saved drawing.
+// given them since it wrote the class entry of its layouts (size and a 64-bit
+// FNV-1a of the text): a faster reader or writer must not change a single
+// character of a saved drawing.
 TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
     struct Saved {
         const char* sample;
@@ -176,12 +177,12 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
         uint64_t fnv;
     };
     const Saved saved[] = {
-        {"rotatoria-tre-rami.dxf", 18543, 0xb9d5bf5023c8ac08ull},
-        {"rotatorie-due.dxf", 29672, 0xaff23479772f8e1eull},
-        {"strade-apparente.dxf", 10603, 0xa1136a19e702bcecull},
-        {"strade-incrocio-curva.dxf", 11675, 0x28036df065cc0ca8ull},
-        {"strade-innesto.dxf", 9722, 0xe103c73821d01afdull},
-        {"tavole-innesto.dxf", 11479, 0xf9721ec4f57aef70ull},
+        {"rotatoria-tre-rami.dxf", 18625, 0x3fe4c700a2a0c431ull},
+        {"rotatorie-due.dxf", 29754, 0xc2a9fe868d7d98c1ull},
+        {"strade-apparente.dxf", 10685, 0xbad757e8cfe5fd29ull},
+        {"strade-incrocio-curva.dxf", 11757, 0xec7546946be08515ull},
+        {"strade-innesto.dxf", 9804, 0x8c533055cc1cd632ull},
+        {"tavole-innesto.dxf", 11561, 0x1b12885997d380d9ull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "CConstrJunctor.h"
@@ -243,6 +244,8 @@ TEST_F(CostruzioneTest, ExtendedDataHoldsTheLegAndEveryValueWithAnglesInRadians)
     for (int k = 0; k < CLanePars::NUMERO_PARAMETRI; ++k) {
         EXPECT_EQ(v[47 + k]->restype, 1040) << k;
         double atteso = corsie->Parametro(k).GetValore();
+        // The exit lane is off: what it could not compute is recorded as 0.
+        if (!std::isfinite(atteso) && CLanePars::DESCRITTORI[k].codice[0] == L'U') atteso = 0.0;
         if (std::isnan(atteso))
             EXPECT_TRUE(std::isnan(reale(48 + k))) << k;
         else
@@ -269,6 +272,44 @@ TEST_F(CostruzioneTest, ExtendedDataHoldsTheLegAndEveryValueWithAnglesInRadians)
     ASSERT_EQ(acdbOpenObject(letto, id, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(b.ScriviDatiEstesi(id, L"rCIG"), 3);
     letto->close();
+}
+
+// A value a lane could not compute (a queue without flow, a zero
+// acceleration) is no number extended data can hold: a lane that is off
+// records 0 for it, a lane that is on keeps it, and its save then says so.
+TEST_F(CostruzioneTest, ALaneThatIsOffRecordsZeroForWhatItCouldNotCompute) {
+    legs::Scenario& s = Prepara(legs::Incrocio{});
+    CLanePars* corsie = s.Ramo()->GetParametriCorsie();
+    const int es = 13, lae = 5, ldu = 31;  // IImmEs, IAccLae, UDecLdu
+    ASSERT_STREQ(CLanePars::DESCRITTORI[es].codice, L"IImmEs");
+    ASSERT_STREQ(CLanePars::DESCRITTORI[lae].codice, L"IAccLae");
+    ASSERT_STREQ(CLanePars::DESCRITTORI[ldu].codice, L"UDecLdu");
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (bool immissione : {false, true}) {
+        SCOPED_TRACE(immissione ? "entry lane on" : "entry lane off");
+        corsie->SetCorsie(immissione, false, false, false);
+        corsie->Parametro(es).SetValore(nan);
+        corsie->Parametro(lae).SetValore(inf);
+        corsie->Parametro(ldu).SetValore(nan);
+        CConstrJunctor b;
+        b.Init(s.Principale(), s.Ramo());
+        b.SetParCorsie(corsie);
+        b.SetId(123456);
+        AcDbObjectId id = Polilinea();
+        ASSERT_EQ(b.ScriviDatiEstesi(id, L"rCIG"), 0);
+        resbuf* dati = LeggiDatiEstesi(id, kAppIntersezione);
+        std::vector<resbuf*> v = Elementi(dati);
+        ASSERT_EQ(v.size(), 105u);
+        auto corsia = [&](int k) { return v[47 + k]->resval.rreal; };
+        EXPECT_EQ(std::isnan(corsia(es)), immissione);
+        EXPECT_EQ(std::isinf(corsia(lae)), immissione);
+        if (!immissione) {
+            EXPECT_EQ(corsia(es), 0.0);
+            EXPECT_EQ(corsia(lae), 0.0);
+        }
+        EXPECT_EQ(corsia(ldu), 0.0);  // the exit lane is off in both
+        acutRelRb(dati);
+    }
 }
 
 }  // namespace

@@ -34,5 +34,8 @@ const std::wstring& LastDxfError();
 const std::vector<std::wstring>& LastDxfSkipped();
 // What the last successful read repaired ("line N: ..."), for the transcript.
 const std::vector<std::wstring>& LastDxfRepairs();
+// What the last write put in the file in place of a value of the drawing
+// that no file holds ("object 2A, group 1040: ..."), for the transcript.
+const std::vector<std::wstring>& LastDxfWriteNotes();
 
 }  // namespace vplat

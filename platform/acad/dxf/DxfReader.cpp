@@ -14,6 +14,7 @@
 #include "DxfFile.h"
 #include "DxfReading.h"
 #include "DxfSchema.h"
+#include "DxfTextLimit.h"
 #include "HostText.h"
 
 namespace vplat {
@@ -350,6 +351,7 @@ private:
                 if (t.code == 1004) CheckBinary(t);
                 DxfTag tag;
                 i += ReadTag(r, i, tag);
+                if (tag.kind == DxfTag::Kind::Text && t.code != 1004) CutXDataText(t, tag);
                 XDataItem(x, t, std::move(tag));
                 continue;
             }
@@ -432,6 +434,18 @@ private:
         for (size_t j = i + 1; j < r.end && m_t[j].code != 1001 && m_t[j].code >= 1000; ++j)
             if (!(m_t[j].code >= 1020 && m_t[j].code <= 1033 && m_t[j].code % 10 <= 3)) ++items;
         x.o->xdataGroups().back().items.reserve(items);
+    }
+
+    // A text of extended data holds at most 255 bytes: a longer one is cut
+    // on a whole character, and the cut reported.
+    void CutXDataText(const Tok& t, DxfTag& tag) {
+        const size_t size = Utf8Size(tag.s());
+        if (size <= kXDataTextBytes) return;
+        std::wstring_view cut = CutToUtf8Bytes(tag.s(), kXDataTextBytes);
+        Repaired(t.line + 1, L"a text of extended data of " + std::to_wstring(size) + L" bytes cut to " +
+                                 std::to_wstring(Utf8Size(cut)) + L" (group code " + std::to_wstring(t.code) +
+                                 L", at most " + std::to_wstring(kXDataTextBytes) + L")");
+        tag = DxfTag::Text(t.code, cut);
     }
 
     void XDataItem(XDataReading& x, const Tok& t, DxfTag tag) {

@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "AcDbDatabase.h"
+#include "DxfViewportGroups.h"
 
 namespace vplat {
 
 namespace {
 const std::vector<int> kTextCodes = {39, 10, 40, 1, 50, 41, 51, 71, 72, 11, 210};
+
+// A viewport keeps every group it carries in a file.
+std::vector<int> ViewportCodes() {
+    std::vector<int> codes;
+    for (const ViewportGroup& g : ViewportGroups()) codes.push_back(g.value.code);
+    return codes;
+}
 }
 
 const std::vector<int>& CommonEntityCodes() {
@@ -34,8 +42,7 @@ std::vector<std::pair<AcRxClass*, const std::vector<DxfSubclass>*>> SchemaTable(
     static const std::vector<DxfSubclass> attrib = {{"AcDbText", kTextCodes}, {"AcDbAttribute", {2, 70, 73, 74}}};
     static const std::vector<DxfSubclass> attdef = {{"AcDbText", kTextCodes},
                                                     {"AcDbAttributeDefinition", {3, 2, 70, 73, 74}}};
-    static const std::vector<DxfSubclass> viewport = {
-        {"AcDbViewport", {10, 40, 41, 68, 69, 12, 13, 14, 15, 16, 17, 42, 43, 44, 45, 50, 51, 72, 90, 281, 71, 74}}};
+    static const std::vector<DxfSubclass> viewport = {{"AcDbViewport", ViewportCodes()}};
     return {{AcDbLine::desc(), &line},
             {AcDbCircle::desc(), &circle},
             {AcDbAttribute::desc(), &attrib},

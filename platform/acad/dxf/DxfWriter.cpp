@@ -1,11 +1,18 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 #include <string_view>
 
 #include "AcDbDatabase.h"
+#include "DxfBlocksKept.h"
+#include "DxfClasses.h"
+#include "DxfCopies.h"
 #include "DxfFile.h"
 #include "DxfSchema.h"
+#include "DxfTextLimit.h"
+#include "DxfViewportGroups.h"
 #include "HostText.h"
 
 namespace vplat {
@@ -15,6 +22,15 @@ namespace {
 std::wstring g_lastError;
 std::vector<std::wstring> g_lastSkipped;
 std::vector<std::wstring> g_lastRepairs;
+std::vector<std::wstring> g_lastWriteNotes;
+
+std::wstring HandleText(uint64_t h) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+    std::wstring out(buf, r.ptr);
+    for (wchar_t& c : out) c = static_cast<wchar_t>(std::towupper(c));
+    return out;
+}
 
 class TagWriter {
 public:
@@ -58,7 +74,13 @@ public:
     }
     void Real(int code, double v) {
         Code(code);
-        if (!std::isfinite(v)) v = 0;
+        if (!std::isfinite(v)) {
+            // No file holds it: the value that takes its place is said.
+            Note(L"group " + std::to_wstring(code) + L": " + (std::isnan(v) ? L"a value that is not a number"
+                                                                              : L"an infinite value") +
+                 L" written as 0.0");
+            v = 0;
+        }
         char buf[32];
         // Shortest text that reads back to the same double, C locale.
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -92,6 +114,11 @@ public:
         case DxfTag::Kind::Point: Point(t.code, t.v()); break;
         }
     }
+    // The object whose groups are being written, named in the notes.
+    void SetObject(uint64_t handle) { m_object = handle; }
+    void Note(const std::wstring& what) { m_notes.push_back(L"object " + HandleText(m_object) + L", " + what); }
+    std::vector<std::wstring>& Notes() { return m_notes; }
+
     // What is still held goes to the file; false when the file took less.
     bool Flush() {
         if (m_file && !m_out.empty()) {
@@ -117,6 +144,8 @@ private:
     std::string& m_out;
     std::FILE* m_file;
     bool m_failed = false;
+    uint64_t m_object = 0;
+    std::vector<std::wstring> m_notes;
 };
 
 class Writer {
@@ -128,9 +157,7 @@ public:
     void Run() {
         Prepare();
         Header();
-        w.Str(0, "SECTION");
-        w.Str(2, "CLASSES");
-        w.Str(0, "ENDSEC");
+        Classes();
         Tables();
         Blocks();
         Entities();
@@ -138,6 +165,8 @@ public:
         w.Str(0, "EOF");
     }
     bool Flush() { return w.Flush(); }
+    // What the file holds in place of what the drawing held.
+    std::vector<std::wstring>& Notes() { return w.Notes(); }
 
 private:
     // A handle for an object the model does not keep, free in the drawing.
@@ -162,10 +191,19 @@ private:
         return out;
     }
 
+    // A layout is written with its block only: a layout whose block is gone
+    // would name an object the file lacks.
+    bool Written(AcDbObjectId block) const {
+        for (const AcDbBlockTableRecord* b : m_blocks)
+            if (b->objectId() == block) return true;
+        return false;
+    }
+
     void Prepare() {
-        m_blocks = Records<AcDbBlockTableRecord>(m_db->blockTableId());
+        m_blocks = BlocksKept(Records<AcDbBlockTableRecord>(m_db->blockTableId()));
         for (AcDbObjectId id : m_db->store().layouts)
-            if (auto* l = Peek<AcDbLayout>(id); l && !l->isErased()) m_layouts.push_back(l);
+            if (auto* l = Peek<AcDbLayout>(id); l && !l->isErased() && Written(l->getBlockTableRecordId()))
+                m_layouts.push_back(l);
         m_hVport = New(), m_hLtype = New(), m_hStyle = New(), m_hView = New(), m_hUcs = New(), m_hDim = New();
         m_hVportRec = New(), m_hByBlock = New(), m_hByLayer = New(), m_hContinuous = New(), m_hStandard = New();
         m_hDimStandard = New();
@@ -178,7 +216,7 @@ private:
         w.Str(0, "SECTION");
         w.Str(2, "HEADER");
         w.Str(9, "$ACADVER");
-        w.Str(1, "AC1021");
+        w.Str(1, kWrittenRelease);
         w.Str(9, "$DWGCODEPAGE");
         w.Str(3, "ANSI_1252");
         w.Str(9, "$HANDSEED");
@@ -196,6 +234,28 @@ private:
             w.Int(70, m_db->insunits());
         }
         w.Str(0, "ENDSEC");
+    }
+
+    // An entry for each kind the file holds that the format does not know
+    // by itself, with how many the file holds.
+    void Classes() {
+        w.Str(0, "SECTION");
+        w.Str(2, "CLASSES");
+        Class("LAYOUT", m_layouts.size());
+        w.Str(0, "ENDSEC");
+    }
+
+    void Class(std::string_view kind, size_t count) {
+        const DxfClass* c = ClassOfKind(kind);
+        if (!c || count == 0) return;
+        w.Str(0, "CLASS");
+        w.Str(1, c->name);
+        w.Str(2, c->className);
+        w.Str(3, c->application);
+        w.Int(90, c->proxyFlags);
+        w.Int(91, static_cast<int64_t>(count));
+        w.Int(280, 0);
+        w.Int(281, c->entity ? 1 : 0);
     }
 
     void TableHead(const char* name, uint64_t h, size_t count) {
@@ -313,7 +373,8 @@ private:
             RecordHead("BLOCK_RECORD", H(b->objectId()), H(m_db->blockTableId()), "AcDbBlockTableRecord");
             w.Str(2, b->name());
             auto* layout = Peek<AcDbLayout>(b->getLayoutId());
-            if (layout && !layout->isErased()) w.Handle(340, H(layout->objectId()));
+            if (layout && std::find(m_layouts.begin(), m_layouts.end(), layout) != m_layouts.end())
+                w.Handle(340, H(layout->objectId()));
             else w.Str(340, "0");
             w.Int(70, 0);
             w.Int(280, 1);
@@ -407,7 +468,9 @@ private:
         const DxfTags& d = e->data();
         w.Str(0, e->dxfName());
         uint64_t h = H(e->objectId());
-        w.Handle(5, h ? h : New());
+        if (!h) h = New();
+        w.SetObject(h);
+        w.Handle(5, h);
         w.Handle(330, owner);
         w.Str(100, "AcDbEntity");
         if (paper) w.Int(67, 1);
@@ -421,6 +484,10 @@ private:
         bool viewport = AcDbViewport::cast(e);
         for (const DxfSubclass& sub : schema) {
             w.Str(100, sub.marker);
+            if (viewport) {
+                ViewportGroupsOf(d);
+                continue;
+            }
             if (ref) {
                 std::vector<AcDbObject*> attrs;
                 ref->subObjects(attrs);
@@ -442,16 +509,39 @@ private:
                 continue;
             }
             for (int code : sub.codes) {
-                for (const DxfTag& t : d) {
-                    if (t.code != code) continue;
-                    if (viewport && code == 12) w.Point(12, t.v(), false);
-                    else w.Tag(t);
-                }
+                for (const DxfTag& t : d)
+                    if (t.code == code) w.Tag(t);
             }
         }
         for (const XDataGroup& g : e->xdataGroups()) {
             w.Str(1001, g.app);
-            for (const DxfTag& t : g.items) w.Tag(t);
+            for (const DxfTag& t : g.items) XDataItem(t);
+        }
+    }
+
+    // A text of extended data longer than the format allows is cut on a
+    // whole character, and the cut is said (binary data are no text).
+    void XDataItem(const DxfTag& t) {
+        if (t.kind != DxfTag::Kind::Text || t.code == 1004 || Utf8Size(t.s()) <= kXDataTextBytes) {
+            w.Tag(t);
+            return;
+        }
+        std::wstring_view cut = CutToUtf8Bytes(t.s(), kXDataTextBytes);
+        w.Note(L"group " + std::to_wstring(t.code) + L": a text of " + std::to_wstring(Utf8Size(t.s())) +
+               L" bytes cut to " + std::to_wstring(Utf8Size(cut)) + L" (at most " + std::to_wstring(kXDataTextBytes) +
+               L")");
+        w.Str(t.code, cut);
+    }
+
+    // Every group a viewport carries, in its order: the drawing's value, or
+    // the one of a viewport that never set it.
+    void ViewportGroupsOf(const DxfTags& d) {
+        for (const ViewportGroup& g : ViewportGroups()) {
+            if (g.since > kWrittenRelease) continue;
+            const DxfTag* t = FindTag(d, g.value.code);
+            const DxfTag& v = t ? *t : g.value;
+            if (g.plane) w.Point(v.code, v.v(), false);
+            else w.Tag(v);
         }
     }
 
@@ -545,7 +635,10 @@ private:
 std::string WriteDxfText(const AcDbDatabase* db) {
     std::string out;
     out.reserve(1 << 20);
-    Writer(db, out).Run();
+    Writer writer(db, out);
+    writer.Run();
+    g_lastWriteNotes = std::move(writer.Notes());
+    KeepCopyOfText(out);
     return out;
 }
 
@@ -560,6 +653,7 @@ bool WriteDxfFile(const std::string& path, const AcDbDatabase* db, std::wstring*
         Writer writer(db, piece, f);
         writer.Run();
         ok = writer.Flush();
+        g_lastWriteNotes = std::move(writer.Notes());
         ok = std::fclose(f) == 0 && ok;
     }
     if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
@@ -567,6 +661,7 @@ bool WriteDxfFile(const std::string& path, const AcDbDatabase* db, std::wstring*
         if (error) *error = L"cannot write " + Utf8ToWide(path);
         return false;
     }
+    KeepCopyOfFile(path);
     return true;
 }
 
@@ -575,6 +670,7 @@ const std::wstring& LastDxfError() { return g_lastError; }
 const std::vector<std::wstring>& LastDxfSkipped() { return g_lastSkipped; }
 void SetLastDxfSkipped(std::vector<std::wstring> s) { g_lastSkipped = std::move(s); }
 const std::vector<std::wstring>& LastDxfRepairs() { return g_lastRepairs; }
+const std::vector<std::wstring>& LastDxfWriteNotes() { return g_lastWriteNotes; }
 void SetLastDxfRepairs(std::vector<std::wstring> r) { g_lastRepairs = std::move(r); }
 
 }  // namespace vplat
