@@ -207,6 +207,11 @@ std::wstring Modules::HostPath() { return ToWindowsPath(HostPosixPath()); }
 void Modules::SetSearchFolder(const std::string& posixFolder) { Table().searchFolder = posixFolder; }
 std::wstring Modules::LastLoadError() { return Table().lastError; }
 
+std::string Modules::ModulePosixPath(HMODULE module) {
+    ModuleRecord* m = FindByHandle(module);
+    return m ? m->posixPath : std::string();
+}
+
 std::vector<LoadedModule> Modules::Loaded() {
     std::vector<LoadedModule> out;
     for (auto& m : Table().modules) out.push_back({&m->self, m->path, m->references});
