@@ -17,9 +17,18 @@ namespace {
 bool SplitAssignment(const std::string& text, std::wstring* name, std::wstring* value) {
     size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return false;
-    *name = vplat::Utf8ToWide(text.substr(0, eq));
-    *value = vplat::Utf8ToWide(text.substr(eq + 1));
+    *name = vplat::BytesToWide(text.substr(0, eq));
+    *value = vplat::BytesToWide(text.substr(eq + 1));  // a folder (qv-cpath) keeps its bytes
     return true;
+}
+
+// A script stopped at a line that matched nothing ends the run after the step
+// that met it: no later command or file of calls runs, and nothing is saved.
+bool ScriptGoesOn(std::string* reason) {
+    const vplat::Script& script = vplat::Script::Get();
+    if (!script.Stopped()) return true;
+    *reason = "script: " + vplat::WideToBytes(script.Mismatches().front());
+    return false;
 }
 
 }  // namespace
@@ -89,15 +98,6 @@ bool HostSession::LoadModules(std::string* reason) {
     return true;
 }
 
-// A script stopped at a line that matched nothing ends the run after the step
-// that met it: no later command or file of calls runs, and nothing is saved.
-static bool ScriptGoesOn(std::string* reason) {
-    const vplat::Script& script = vplat::Script::Get();
-    if (!script.Stopped()) return true;
-    *reason = "script: " + vplat::WideToUtf8(script.Mismatches().front());
-    return false;
-}
-
 bool HostSession::RunCommands(std::string* reason) {
     for (const std::string& c : m_options.commands) {
         std::wstring error;
@@ -123,7 +123,7 @@ bool HostSession::CheckScript(std::string* reason) {
     for (const vplat::ScriptLine& line : script.Remaining())
         script.Mismatch(L"line " + std::to_wstring(line.number) + L" (" + line.kind + L") was never asked for");
     if (!script.Mismatches().empty()) {
-        *reason = "script: " + vplat::WideToUtf8(script.Mismatches().front());
+        *reason = "script: " + vplat::WideToBytes(script.Mismatches().front());
         return false;
     }
     return true;

@@ -93,7 +93,7 @@ extern "C" HMODULE LoadLibraryW(LPCWSTR fileName) {
         }
     }
     if (!std::filesystem::exists(posix)) {
-        t.lastError = L"file not found: " + vplat::Utf8ToWide(posix);
+        t.lastError = L"file not found: " + vplat::BytesToWide(posix);
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }

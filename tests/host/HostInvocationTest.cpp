@@ -142,6 +142,17 @@ TEST(HostInvocation, FileNamesThatAreNotUtf8) {
 
     HostRun reopened = RunHost(kHost, {"--drawing", a, "--dump", folder.File("d.json")});
     EXPECT_EQ(reopened.exitCode, 0) << reopened.errors;
+
+    // A folder handed to a module (the suite's folder, qv-cpath) keeps its
+    // bytes too: Sheetor finds its CAD extension there and lays the sheets out.
+    TempFolder suite;
+    CopyInstallation(suite, VORTANA_BIN, {}, "suite\xE8");
+    suite.Write("tavole.txt", "entsel 30\nstring T\nselect 75\nstring <enter>\nopenfile <cancel>\nint 10\nint 65\n");
+    HostRun sheets = RunHost(kHost, {"--set", "USERS1=QV-PX", "--lisp", "qv-cpath=" + suite.File("suite\xE8/"),
+                                     "--drawing", kSheets, "--load", "Sheetor.arx", "--script",
+                                     suite.File("tavole.txt"), "--run", "DisTr"});
+    EXPECT_EQ(sheets.exitCode, 0) << sheets.errors << sheets.transcript;
+    EXPECT_FALSE(Contains(sheets.transcript, "Impossibile caricare")) << sheets.transcript;
     const std::string missing = folder.File("citt\xE0.dxf");
     const struct {
         std::vector<std::string> args;
