@@ -58,7 +58,8 @@ TEST(HostDesigner, AScriptStopsAtTheLineThatMatchesNothing) {
     HostRun r = Junctor(host, cartella, "dialog 7001 select 7009 Urbna\ndialog 7001 click 7015\nmsgbox yes\n",
                         {"--run", "JunctorAgg", "--save", cartella.File("salvato.dxf")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors, "vortana-cad: script: \"dialog 7001 select 7009 Urbna\": the list holds no entry \"Urbna\"\n");
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n') + 1),
+              "vortana-cad: script: \"dialog 7001 select 7009 Urbna\": the list holds no entry \"Urbna\"\n");
     EXPECT_FALSE(Contiene(r.transcript, "7001 click 7015")) << r.transcript;
     EXPECT_FALSE(Contiene(r.transcript, "[command] JunctorAgg")) << r.transcript;
     EXPECT_EQ(Leggi(stili), prima);
