@@ -25,20 +25,32 @@ install_packages() {
     fi
 }
 
-build() {  # build <folder> [cmake options...]
+build() {  # build <folder> [cmake options...] [-- target...]
     local dir=$1
     shift
+    local options=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && targets=("$@")
     # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
     cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
-    cmake --build "$ROOT/$dir" -j "$JOBS"
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${options[@]}" >/dev/null
+    if [ ${#targets[@]} -gt 0 ]; then
+        cmake --build "$ROOT/$dir" -j "$JOBS" --target "${targets[@]}"
+    else
+        cmake --build "$ROOT/$dir" -j "$JOBS"
+    fi
 }
+
+# What the demo runs: the host with the modules and libraries it loads, the
+# installation's data, and the three benchmarks it shows; no test program.
+DEMO_TARGETS="vortana-cad junctor_data command_bench drawing_bench browser_bench"
 
 case "${1:-}" in
 demo)
     install_packages
-    build build
+    # shellcheck disable=SC2086
+    build build -- $DEMO_TARGETS
     exec "$ROOT/samples/demo.sh" "$ROOT/build/bin"
     ;;
 test)

@@ -16,9 +16,11 @@
 
 namespace {
 
+// Whether a file name ends in `tail` (lower case), its case aside.
 bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() &&
-           std::equal(tail.rbegin(), tail.rend(), s.rbegin(), [](char a, char b) { return std::tolower(a) == b; });
+    return s.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), s.rbegin(), [](char t, char c) {
+               return t == std::tolower(static_cast<unsigned char>(c));
+           });
 }
 
 // The part of a page picture's file name that a layout's name gives: each
@@ -56,7 +58,7 @@ bool Render(const AcDbDatabase* db, const std::string& path, const std::string& 
     if (layout == "*") {
         layouts = vplat::PaperLayoutNames(db);
         if (layouts.empty()) {
-            *error = L"the drawing has no paper-space layout to draw into " + vplat::Utf8ToWide(path);
+            *error = L"the drawing has no paper-space layout to draw into " + vplat::BytesToWide(path);
             return false;
         }
     } else {
@@ -89,6 +91,18 @@ bool CheckView(const DrawingOptions& o, std::string* reason) {
         *reason = "--view: " + vplat::WideToUtf8(error);
         return false;
     }
+    // A picture is a PNG or a PDF, named so (the case aside); a layout names
+    // the page of the --render of its rank, so there is none without one.
+    for (const std::string& picture : o.render) {
+        if (!EndsWith(picture, ".png") && !EndsWith(picture, ".pdf")) {
+            *reason = "--render: " + picture + " is neither a .png nor a .pdf";
+            return false;
+        }
+    }
+    if (o.layout.size() > o.render.size()) {
+        *reason = "--layout " + o.layout[o.render.size()] + " has no --render to draw into";
+        return false;
+    }
     if (!(std::isfinite(o.zscale) && o.zscale > 0)) {
         *reason = "--zscale: " + std::to_string(o.zscale) + " is not a positive number";
         return false;
@@ -101,7 +115,7 @@ bool Open(const DrawingOptions& o, std::string* reason) {
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     std::wstring path = vplat::ToWindowsPath(o.drawing);
     if (db->dxfIn(path.c_str()) != Acad::eOk) {
-        *reason = vplat::WideToUtf8(vplat::LastDxfError());
+        *reason = vplat::WideToBytes(vplat::LastDxfError());
         return false;
     }
     for (const std::wstring& s : vplat::LastDxfSkipped())
@@ -117,12 +131,12 @@ bool Finish(const DrawingOptions& o, std::string* reason) {
     if (!o.save.empty()) {
         std::wstring path = vplat::ToWindowsPath(o.save);
         if (db->dxfOut(path.c_str()) != Acad::eOk) {
-            *reason = vplat::WideToUtf8(vplat::LastDxfError());
+            *reason = vplat::WideToBytes(vplat::LastDxfError());
             return false;
         }
     }
     if (!o.dump.empty() && !vplat::DumpDrawingFile(o.dump, db, &error)) {
-        *reason = vplat::WideToUtf8(error);
+        *reason = vplat::WideToBytes(error);
         return false;
     }
     bool drawn = true;
@@ -134,7 +148,7 @@ bool Finish(const DrawingOptions& o, std::string* reason) {
     // The host draws at its end only.
     if (!o.render.empty()) vplat::ShutdownRenderer();
     if (!drawn) {
-        *reason = vplat::WideToUtf8(error);
+        *reason = vplat::WideToBytes(error);
         return false;
     }
     return true;

@@ -17,9 +17,18 @@ namespace {
 bool SplitAssignment(const std::string& text, std::wstring* name, std::wstring* value) {
     size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return false;
-    *name = vplat::Utf8ToWide(text.substr(0, eq));
-    *value = vplat::Utf8ToWide(text.substr(eq + 1));
+    *name = vplat::BytesToWide(text.substr(0, eq));
+    *value = vplat::BytesToWide(text.substr(eq + 1));  // a folder (qv-cpath) keeps its bytes
     return true;
+}
+
+// A script stopped at a line that matched nothing ends the run after the step
+// that met it: no later command or file of calls runs, and nothing is saved.
+bool ScriptGoesOn(std::string* reason) {
+    const vplat::Script& script = vplat::Script::Get();
+    if (!script.Stopped()) return true;
+    *reason = "script: " + vplat::WideToBytes(script.Mismatches().front());
+    return false;
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ bool HostSession::Setup(std::string* reason) {
             return false;
         }
         if (!vplat::SysVars::SetFromText(name, value, &error)) {
-            *reason = vplat::WideToUtf8(error);
+            *reason = vplat::WideToBytes(error);
             return false;
         }
     }
@@ -56,7 +65,7 @@ bool HostSession::Setup(std::string* reason) {
             std::string file = m_options.snapshots + "/dialog-" + std::to_string(templateId) + "-" +
                                std::to_string(++m_snapshotCount) + ".png";
             bool ok = vplat::SnapshotWindow(dialog, file);
-            vplat::Transcript::Get().Event("snapshot", (ok ? L"" : L"could not write ") + vplat::Utf8ToWide(file));
+            vplat::Transcript::Get().Event("snapshot", (ok ? L"" : L"could not write ") + vplat::BytesToWide(file));
         });
     }
     if (!DrawingStep::CheckView(m_options.drawing, reason)) return false;
@@ -71,7 +80,7 @@ bool HostSession::Setup(std::string* reason) {
     if (!m_options.script.empty()) {
         std::wstring error;
         if (!vplat::Script::Get().LoadFile(m_options.script, &error)) {
-            *reason = vplat::WideToUtf8(error);
+            *reason = vplat::WideToBytes(error);
             return false;
         }
     }
@@ -81,8 +90,8 @@ bool HostSession::Setup(std::string* reason) {
 bool HostSession::LoadModules(std::string* reason) {
     for (const std::string& m : m_options.modules) {
         std::wstring error;
-        if (!vplat::ArxApps::Load(vplat::Utf8ToWide(m), &error)) {
-            *reason = vplat::WideToUtf8(error);
+        if (!vplat::ArxApps::Load(vplat::BytesToWide(m), &error)) {
+            *reason = vplat::WideToBytes(error);
             return false;
         }
     }
@@ -93,16 +102,19 @@ bool HostSession::RunCommands(std::string* reason) {
     for (const std::string& c : m_options.commands) {
         std::wstring error;
         if (!vplat::ArxApps::Run(vplat::Utf8ToWide(c), &error)) {
-            *reason = vplat::WideToUtf8(error);
+            *reason = vplat::WideToBytes(error);
             return false;
         }
+        if (!ScriptGoesOn(reason)) return false;
     }
     return true;
 }
 
 bool HostSession::RunManagedCalls(std::string* reason) {
-    for (const std::string& file : m_options.managed)
+    for (const std::string& file : m_options.managed) {
         if (!ManagedCalls::Run(file, reason)) return false;
+        if (!ScriptGoesOn(reason)) return false;
+    }
     return true;
 }
 
@@ -111,7 +123,7 @@ bool HostSession::CheckScript(std::string* reason) {
     for (const vplat::ScriptLine& line : script.Remaining())
         script.Mismatch(L"line " + std::to_wstring(line.number) + L" (" + line.kind + L") was never asked for");
     if (!script.Mismatches().empty()) {
-        *reason = "script: " + vplat::WideToUtf8(script.Mismatches().front());
+        *reason = "script: " + vplat::WideToBytes(script.Mismatches().front());
         return false;
     }
     return true;

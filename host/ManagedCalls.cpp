@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GyroformC.h"
+#include "HostFiles.h"
 #include "HostText.h"
 #include "HostTranscript.h"
 #include "WinModule.h"
@@ -576,9 +577,9 @@ private:
 }  // namespace
 
 bool ManagedCalls::Run(const std::string& file, std::string* reason) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *reason = "--managed: no file " + file;
+    std::string testo;
+    if (!vplat::ReadTextFile(file, "the file of calls", &testo, reason)) {
+        *reason = "--managed: " + *reason;
         return false;
     }
     HMODULE gyroform = GetModuleHandleW(L"Gyroform.dll");
@@ -593,7 +594,6 @@ bool ManagedCalls::Run(const std::string& file, std::string* reason) {
         return false;
     }
     Esecutore esecutore(modulo);
-    std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (testo.compare(0, 3, "\xEF\xBB\xBF") == 0) testo.erase(0, 3);
     // Lines end at LF, CR LF or a lone CR (old Mac text).
     int numero = 0;

@@ -10,6 +10,19 @@
 #include "HostTranscript.h"
 #include "WinModule.h"
 
+namespace {
+
+// A reason on one line: the line ends of a quoted prompt become blanks, and
+// none is left at either end.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    size_t from = text.find_first_not_of(' '), to = text.find_last_not_of(' ');
+    return from == std::string::npos ? std::string() : text.substr(from, to - from + 1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"vortana-cad: the CAD host for the Vortana modules"};
     HostOptions options;
@@ -42,13 +55,25 @@ int main(int argc, char** argv) {
     app.add_option("--zscale", options.drawing.zscale,
                    "the vertical scale of a --view other than plan (default 1; 10 makes a roundabout's elevations "
                    "readable)");
-    CLI11_PARSE(app, argc, argv);
+    // A mistyped invocation is one line, as every other failure.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "vortana-cad: " << OneLine(e.what()) << "\n";
+        return 1;
+    }
 
     std::ofstream file;
     if (!transcriptFile.empty()) {
         file.open(transcriptFile, std::ios::binary);
         if (!file) {
-            std::cerr << "vortana-cad: cannot write the transcript " << transcriptFile << "\n";
+            std::cerr << "vortana-cad: cannot write the transcript " << OneLine(transcriptFile) << "\n";
             return 1;
         }
     }
@@ -68,9 +93,10 @@ int main(int argc, char** argv) {
     } catch (...) {
         reason = "internal error";
     }
+    vplat::Transcript::Get().EndLine();
     vplat::Transcript::Get().SetSink(nullptr);
     if (!ok) {
-        std::cerr << "vortana-cad: " << reason << "\n";
+        std::cerr << "vortana-cad: " << OneLine(reason) << "\n";
         return 1;
     }
     return 0;

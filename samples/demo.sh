@@ -15,7 +15,9 @@ OUT=${VORTANA_DEMO_OUT:-$(dirname "$BIN")/demo}
 mkdir -p "$OUT"
 
 # "Disegna" saves the style file in the module folder: the demo runs from an
-# installation of its own, with a copy of the module folder's data.
+# installation of its own, with a copy of the module folder's data, and
+# starts from the shipped style file and settings, whatever a run by hand
+# left in the build's folder.
 INST="$OUT/installazione"
 rm -rf "$INST"
 mkdir -p "$INST"
@@ -26,6 +28,8 @@ for f in "$BIN"/*; do
         *) ln -s "$f" "$INST/" ;;
     esac
 done
+cp "$SAMPLES/Junctor/Junctor.xml" "$INST/Junctor/Junctor.xml"
+cp "$SAMPLES/DEFAULTSETTINGS.INI" "$INST/DEFAULTSETTINGS.INI"
 BIN="$INST"
 
 # The main and the secondary road of each sample drawing.

@@ -1,8 +1,9 @@
 #include "CXmlDomWriter.h"
 
-#include <filesystem>
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -26,14 +27,6 @@ public:
 private:
     BSTR m_b = nullptr;
 };
-
-// Forward slashes work as separators on every platform the module runs on.
-std::filesystem::path FsPath(const CString& path) {
-    std::wstring p = path.GetString();
-    for (wchar_t& c : p)
-        if (c == L'\\') c = L'/';
-    return std::filesystem::path(p);
-}
 
 VARIANT VariantOf(BSTR text) {
     VARIANT v;
@@ -229,17 +222,19 @@ void CXmlDomWriter::AggiungiNodoDocumento(IXMLDOMNode* node) { CopiaNodo(m_pDoc,
 
 void CXmlDomWriter::Salva(const CString& path) {
     const LPCWSTR text = L"Unable to save updated XML document.";
-    // The temporary file lies in the target's folder, so the rename stays on one volume.
-    CString temp = path + L".tmp";
+    // Each save writes a temporary of its own in the target's folder (so the
+    // move stays on one volume and two sessions saving together never share
+    // one), moved over the target only when the save succeeded. The paths go
+    // to the file system as they are, whatever characters they hold.
+    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    const CString folder = slash >= 0 ? path.Left(slash + 1) : CString(L".\\");
+    wchar_t temp[MAX_PATH] = {};
+    if (!GetTempFileNameW(folder, L"jnc", 0, temp)) Verifica(E_FAIL, text);
     CBstr bTemp(temp);
     VARIANT destination = VariantOf(bTemp);
     HRESULT hr = m_pDoc->save(destination);
-    std::error_code ec;
-    if (SUCCEEDED(hr)) {
-        std::filesystem::rename(FsPath(temp), FsPath(path), ec);
-        if (ec) hr = E_FAIL;
-    }
-    if (FAILED(hr)) std::filesystem::remove(FsPath(temp), ec);
+    if (SUCCEEDED(hr) && !MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) hr = E_FAIL;
+    if (FAILED(hr)) DeleteFileW(temp);
     Verifica(hr, text);
     Rilascia();
 }

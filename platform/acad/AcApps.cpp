@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AcEdCommandStack.h"
+#include "HostText.h"
 #include "HostTranscript.h"
 #include "WinModule.h"
 
@@ -156,10 +157,30 @@ bool ArxApps::Run(const std::wstring& name, std::wstring* error) {
         cmd.function();
         return true;
     }
-    std::string narrow(name.begin(), name.end());
+    // As at the CAD command line, a command is found whatever its case: the
+    // name as typed first, else the one export of that name without regard to
+    // case.
+    std::string narrow = WideToUtf8(name);
+    // The library's entries are no commands: called without their arguments
+    // they would run on whatever the registers hold.
+    if (EqualNoCase(name, L"DllMain") || EqualNoCase(name, L"acrxEntryPoint")) {
+        *error = L"unknown command " + name;
+        return false;
+    }
     for (HMODULE m : State().loaded) {
-        if (FARPROC f = GetProcAddress(m, narrow.c_str())) {
-            Transcript::Get().Event("command", name + L" (" + NameOf(m) + L")");
+        std::string exported = narrow;
+        if (!GetProcAddress(m, narrow.c_str())) {
+            std::vector<std::string> alike;
+            for (const std::string& e : Modules::ExportedNames(m))
+                if (EqualNoCase(Utf8ToWide(e), name)) alike.push_back(e);
+            if (alike.size() > 1) {
+                *error = L"ambiguous command " + name;
+                return false;
+            }
+            if (alike.size() == 1) exported = alike.front();
+        }
+        if (FARPROC f = GetProcAddress(m, exported.c_str())) {
+            Transcript::Get().Event("command", Utf8ToWide(exported) + L" (" + NameOf(m) + L")");
             Scope scope(m);
             reinterpret_cast<void (*)()>(f)();
             return true;

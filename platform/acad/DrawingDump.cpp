@@ -147,7 +147,7 @@ std::string DumpDrawingJson(const AcDbDatabase* db) {
 bool DumpDrawingFile(const std::string& path, const AcDbDatabase* db, std::wstring* error) {
     std::ofstream f(path, std::ios::binary);
     if (!f) {
-        if (error) *error = L"cannot write " + Utf8ToWide(path);
+        if (error) *error = L"cannot write " + BytesToWide(path);
         return false;
     }
     f << DumpDrawingJson(db) << "\n";

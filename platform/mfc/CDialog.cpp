@@ -3,6 +3,7 @@
 #include "AfxModule.h"
 #include "CControls.h"
 #include "HostTranscript.h"
+#include "WinInput.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -106,6 +107,7 @@ INT_PTR CDialog::DoModal() {
     }
     if (!tmpl) return -1;
     HWND parent = PreModal();
+    HWND focusBefore = ::GetFocus();
     bool enableParent = parent && ::IsWindowEnabled(parent);
     if (enableParent) ::EnableWindow(parent, FALSE);
     m_nModalResult = -1;
@@ -120,6 +122,7 @@ INT_PTR CDialog::DoModal() {
     m_nFlags &= ~WF_CONTINUEMODAL;
     if (enableParent) ::EnableWindow(parent, TRUE);
     if (m_hWnd) DestroyWindow();
+    vplat::ModalLoop::GiveFocusBack(focusBefore, parent);
     PostModal();
     return m_nModalResult;
 }

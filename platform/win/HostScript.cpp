@@ -1,8 +1,6 @@
 #include "HostScript.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "HostFiles.h"
 #include "HostText.h"
 #include "HostTranscript.h"
 
@@ -43,14 +41,11 @@ bool Script::Load(const std::wstring& text, std::wstring* error) {
 }
 
 bool Script::LoadFile(const std::string& path, std::wstring* error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (error) *error = L"cannot open the script " + Utf8ToWide(path);
+    std::string bytes, reason;
+    if (!ReadTextFile(path, "the script", &bytes, &reason)) {
+        if (error) *error = BytesToWide(reason);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string bytes = ss.str();
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     return Load(Utf8ToWide(bytes), error);
 }
@@ -60,7 +55,7 @@ void Script::RegisterDirective(const std::wstring& kind, Directive run) {
 }
 
 void Script::RunDirectives() {
-    while (m_next < m_lines.size()) {
+    while (!Stopped() && m_next < m_lines.size()) {
         auto it = m_directives.find(m_lines[m_next].kind);
         if (it == m_directives.end()) return;
         const ScriptLine& line = m_lines[m_next++];
@@ -70,16 +65,37 @@ void Script::RunDirectives() {
     }
 }
 
+namespace {
+
+// A prompt quoted in a one-line message: the line ends that open or close it
+// are left out, and one inside it becomes a blank.
+std::wstring OnOneLine(const std::wstring& prompt) {
+    size_t from = prompt.find_first_not_of(L"\r\n"), to = prompt.find_last_not_of(L"\r\n");
+    if (from == std::wstring::npos) return L"";
+    std::wstring out;
+    for (size_t i = from; i <= to; ++i) {
+        const bool end = prompt[i] == L'\r' || prompt[i] == L'\n';
+        if (!end)
+            out += prompt[i];
+        else if (out.empty() || out.back() != L' ')
+            out += L' ';
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::wstring> Script::Take(const std::wstring& kind, const std::wstring& request) {
     RunDirectives();
+    if (Stopped()) return std::nullopt;
     if (m_next >= m_lines.size()) {
-        Mismatch(L"no script line answers the " + kind + L" request \"" + request + L"\"");
+        Mismatch(L"no script line answers the " + kind + L" request \"" + OnOneLine(request) + L"\"");
         return std::nullopt;
     }
     const ScriptLine& line = m_lines[m_next];
     if (line.kind != kind) {
         Mismatch(L"line " + std::to_wstring(line.number) + L" (" + line.kind +
-                 L") does not answer the " + kind + L" request \"" + request + L"\"");
+                 L") does not answer the " + kind + L" request \"" + OnOneLine(request) + L"\"");
         return std::nullopt;
     }
     ++m_next;
@@ -88,13 +104,16 @@ std::optional<std::wstring> Script::Take(const std::wstring& kind, const std::ws
 
 std::optional<std::wstring> Script::TakeIf(const std::wstring& kind) {
     RunDirectives();
-    if (m_next >= m_lines.size() || m_lines[m_next].kind != kind) return std::nullopt;
+    if (Stopped() || m_next >= m_lines.size() || m_lines[m_next].kind != kind) return std::nullopt;
     return m_lines[m_next++].answer;
 }
 
 void Script::Mismatch(const std::wstring& what) {
     m_mismatches.push_back(what);
     Transcript::Get().Event("script", L"mismatch: " + what);
+    if (m_mismatches.size() == 1 && m_next < m_lines.size())
+        Transcript::Get().Event("script", L"stopped: line " + std::to_wstring(m_lines[m_next].number) +
+                                              L" and those after it are not carried out");
 }
 
 std::vector<ScriptLine> Script::Remaining() {

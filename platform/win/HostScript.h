@@ -34,7 +34,11 @@ public:
     // recorded (for requests that have a default answer, such as message boxes).
     std::optional<std::wstring> TakeIf(const std::wstring& kind);
     // Records a mismatch found by the caller (an answer the request cannot take).
+    // The first mismatch stops the script: from then on no line is taken and
+    // no directive runs, so every later request is answered as a cancel would
+    // be and nothing after the faulty line reaches the modules.
     void Mismatch(const std::wstring& what);
+    bool Stopped() const { return !m_mismatches.empty(); }
 
     // Directives are lines run when the script reaches them, between requests.
     using Directive = std::function<bool(const std::wstring& args, std::wstring* error)>;

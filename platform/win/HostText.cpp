@@ -97,8 +97,55 @@ void AppendUtf8(std::string& out, std::wstring_view s) {
     }
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at s[i], or 0.
+size_t CharacterAt(std::string_view s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > s.size()) return 0;
+    // The decoder checks the rest: continuation bytes, overlong forms,
+    // surrogates and the range.
+    std::wstring w;
+    AppendWide(w, s.substr(i, length));
+    bool replacement = s.substr(i, length) == "\xEF\xBF\xBD";
+    return w.size() == 1 && (w[0] != 0xFFFD || replacement) ? length : 0;
+}
+
+}  // namespace
+
+std::wstring BytesToWide(std::string_view s) {
+    std::wstring out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        size_t n = CharacterAt(s, i);
+        if (n == 0) {
+            out.push_back(static_cast<wchar_t>(0xDC00 + static_cast<unsigned char>(s[i])));
+            ++i;
+            continue;
+        }
+        AppendWide(out, s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string WideToBytes(std::wstring_view w) {
+    std::string out;
+    out.reserve(w.size());
+    for (size_t i = 0; i < w.size();) {
+        size_t run = i;
+        while (run < w.size() && !(w[run] >= 0xDC80 && w[run] <= 0xDCFF)) ++run;
+        AppendUtf8(out, w.substr(i, run - i));
+        if (run < w.size()) out.push_back(static_cast<char>(w[run] - 0xDC00));
+        i = run + 1;
+    }
+    return out;
+}
+
 std::wstring ToWindowsPath(const std::string& posixPath) {
-    std::wstring w = Utf8ToWide(posixPath);
+    std::wstring w = BytesToWide(posixPath);
     for (auto& c : w)
         if (c == L'/') c = L'\\';
     return w;
@@ -108,7 +155,7 @@ std::string ToPosixPath(const std::wstring& windowsPath) {
     std::wstring w = windowsPath;
     for (auto& c : w)
         if (c == L'\\') c = L'/';
-    return WideToUtf8(w);
+    return WideToBytes(w);
 }
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {

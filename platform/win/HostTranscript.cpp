@@ -20,7 +20,13 @@ void Transcript::CommandLine(const std::wstring& text) {
     if (text.empty()) return;
     m_entries.push_back({"cmd", text});
     m_afterBlank = text.back() == L' ' || text.back() == L'\n' || text.back() == L'\t' || text.back() == L'\r';
-    Emit(WideToUtf8(text));
+    Emit(WideToBytes(text));
+}
+
+void Transcript::EndLine() {
+    if (m_atLineStart) return;
+    m_afterBlank = true;
+    Emit("\n");
 }
 
 void Transcript::Answer(const std::wstring& text) {
@@ -36,7 +42,7 @@ void Transcript::Event(const std::string& kind, const std::wstring& text) {
     m_entries.push_back({kind, text});
     if (!m_tracing && IsTracing(kind)) return;
     std::string line = m_atLineStart ? "" : "\n";
-    line += "[" + kind + "] " + WideToUtf8(text) + "\n";
+    line += "[" + kind + "] " + WideToBytes(text) + "\n";
     Emit(line);
 }
 

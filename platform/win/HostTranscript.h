@@ -27,6 +27,9 @@ public:
     // (kinds "module", "linker", "translator", "commands", "lorvent",
     // "debug") is kept in the entries but shown only while tracing is on.
     void Event(const std::string& kind, const std::wstring& text);
+    // Ends the line the command line left open (a prompt with no answer), so
+    // that what was shown ends with a line end.
+    void EndLine();
     static bool IsTracing(const std::string& kind);
     void SetTracing(bool on) { m_tracing = on; }
     bool Tracing() const { return m_tracing; }

@@ -136,6 +136,16 @@ bool ModalLoop::Ended(HWND dialog, INT_PTR* result) {
     return ds->ended;
 }
 
+void ModalLoop::GiveFocusBack(HWND before, HWND owner) {
+    HWND focus = GetFocus();
+    if (focus && IsWindow(focus) && owner && (focus == owner || IsChild(owner, focus))) return;
+    if (before && IsWindow(before) && (!owner || before == owner || IsChild(owner, before)) && Usable(before)) {
+        SetFocus(before);
+        return;
+    }
+    if (owner && IsWindow(owner)) SetFocus(owner);
+}
+
 void ModalLoop::Cancel(HWND dialog) {
     Cancelled(dialog);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
@@ -263,6 +273,7 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* t, HWND parent, DLGPROC proc, LPARAM param) {
     bool ownerWasEnabled = parent && IsWindowEnabled(parent);
+    HWND focusBefore = GetFocus();
     if (ownerWasEnabled) EnableWindow(parent, FALSE);
     HWND dlg = CreateDialogIndirectParamW(instance, t, parent, proc, param);
     if (!dlg) {
@@ -285,6 +296,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* t, HWND p
     ModalLoop::Ended(dlg, &result);
     if (ownerWasEnabled) EnableWindow(parent, TRUE);
     DestroyWindow(dlg);
+    ModalLoop::GiveFocusBack(focusBefore, parent);
     return result;
 }
 

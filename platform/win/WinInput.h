@@ -47,6 +47,12 @@ public:
     // Cancels a dialog the script has no more actions for: IDCANCEL as Esc
     // gives it, then EndDialog if the dialog did not end.
     static void Cancel(HWND dialog);
+    // When a modal dialog has gone, the focus goes back to the window that had
+    // it before the dialog opened, as the platform gives it back when the
+    // owner is activated again; when that window is gone, hidden or disabled,
+    // to the owner (a dialog then gives it to its last focused control). Left
+    // alone when a window of the owner already has it.
+    static void GiveFocusBack(HWND before, HWND owner);
     // Whether EndDialog was called for the dialog.
     static bool Ended(HWND dialog, INT_PTR* result = nullptr);
 };

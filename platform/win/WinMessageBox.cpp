@@ -44,6 +44,11 @@ extern "C" int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     size_t def = ((type & MB_DEFMASK) >> 8);
     int answer = buttons[def < buttons.size() ? def : 0];
     bool scripted = false;
+    const bool stopped = vplat::Script::Get().Stopped();
+    // A stopped script answers as a person closing the box would.
+    if (stopped)
+        for (int b : buttons)
+            if (b == IDCANCEL) answer = IDCANCEL;
     if (auto line = vplat::Script::Get().TakeIf(L"msgbox")) {
         int wanted = ParseAnswer(*line);
         bool offered = false;
@@ -66,7 +71,7 @@ extern "C" int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
     while (!shown.empty() && (shown.back() == L'\n' || shown.back() == L'\r')) shown.pop_back();
     vplat::Transcript::Get().Event(
         "messagebox", L"\"" + rec.caption + L"\" " + vplat::MessageBoxes::ButtonNames(type) + L": " + shown +
-                          L" -> " + vplat::MessageBoxes::AnswerName(answer) + (scripted ? L"" : L" (default)"));
+                          L" -> " + vplat::MessageBoxes::AnswerName(answer) + (scripted ? L"" : stopped ? L" (script stopped)" : L" (default)"));
     return answer;
 }
 

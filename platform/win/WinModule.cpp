@@ -93,7 +93,7 @@ extern "C" HMODULE LoadLibraryW(LPCWSTR fileName) {
         }
     }
     if (!std::filesystem::exists(posix)) {
-        t.lastError = L"file not found: " + vplat::Utf8ToWide(posix);
+        t.lastError = L"file not found: " + vplat::BytesToWide(posix);
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -206,6 +206,11 @@ void Modules::SetHostPath(const std::string& posixPath) { Table().hostPath = pos
 std::wstring Modules::HostPath() { return ToWindowsPath(HostPosixPath()); }
 void Modules::SetSearchFolder(const std::string& posixFolder) { Table().searchFolder = posixFolder; }
 std::wstring Modules::LastLoadError() { return Table().lastError; }
+
+std::string Modules::ModulePosixPath(HMODULE module) {
+    ModuleRecord* m = FindByHandle(module);
+    return m ? m->posixPath : std::string();
+}
 
 std::vector<LoadedModule> Modules::Loaded() {
     std::vector<LoadedModule> out;

@@ -41,6 +41,10 @@ public:
     static std::vector<LoadedModule> Loaded();
     // The reason of the last failed load, for the host's report.
     static std::wstring LastLoadError();
+    // The file a loaded module was loaded from, or empty.
+    static std::string ModulePosixPath(HMODULE module);
+    // The functions a loaded module exports, by name.
+    static std::vector<std::string> ExportedNames(HMODULE module);
 };
 
 }  // namespace vplat

@@ -169,6 +169,9 @@ bool ScriptedUserAct(HWND dialog) {
         UINT vk;
         bool shift, ctrl;
         if (!ParseKey(rest1, &vk, &shift, &ctrl)) return bad(L"unknown key");
+        // A key goes to the focus window: with none in the dialog it would be lost.
+        HWND focus = GetFocus();
+        if (!focus || (focus != dialog && !IsChild(dialog, focus))) return bad(L"nothing in the dialog has the focus");
         UserInput::Key(vk, shift, ctrl);
         return true;
     }

@@ -77,7 +77,8 @@ BOOL CGridCell::EditWith(int row, int col, CRect rect, UINT id, UINT ch, bool is
     int format = GetFormat();
     DWORD style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;
     m_bEditing = TRUE;
-    m_pEditWnd = new CInPlaceEdit(m_pGrid, rect, style, id, row, col, GetText(), ch, isKey);
+    CRect area = EditorRect(rect);
+    m_pEditWnd = new CInPlaceEdit(m_pGrid, area, style, id, row, col, GetText(), ch, isKey);
     return TRUE;
 }
 

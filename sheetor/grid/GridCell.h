@@ -47,6 +47,9 @@ public:
     BOOL EditWith(int row, int col, CRect rect, UINT id, UINT ch, bool isKey);
 
 protected:
+    // Where the editor opens in the cell's rectangle: all of it for a text cell.
+    virtual CRect EditorRect(const CRect& cell) const { return cell; }
+
     CString m_strText;
     LPARAM m_lParam = 0;
     int m_nImage = -1;

@@ -57,3 +57,12 @@ void CGridCellCheck::OnClick(CPoint pointInCell) {
     m_bChecked = !m_bChecked;
     if (m_pGrid->GetSafeHwnd()) m_pGrid->InvalidateRect(InclusiveToExclusive(m_Rect));
 }
+
+CRect CGridCellCheck::EditorRect(const CRect& cell) const {
+    // An editor over the whole cell would take the click meant for the box:
+    // the start value typed, Return or Tab pressed (which opens the editor
+    // here) and the box ticked is the order a person fills a row in.
+    CRect rect = cell;
+    rect.left = std::min(rect.left + BoxSize() + 2 * GetMargin(), rect.right);
+    return rect;
+}

@@ -23,6 +23,8 @@ public:
 
 protected:
     int BoxSize() const;
+    // The text editor opens beside the box, never over it.
+    CRect EditorRect(const CRect& cell) const override;
 
     int m_bChecked = 0;
     CRect m_Rect;

@@ -85,14 +85,13 @@ BOOL CGridCtrl::PasteClipboardRows(const CCellID& at, COleDataObject* data, BOOL
     int row = at.row, maxRow = at.row, maxCol = at.col;
     size_t start = 0;
     while (start <= text.size() && row < m_nRows) {
+        // A line goes into the next row that has a height, as a field goes
+        // into the next column that has a width: hidden rows take nothing.
+        while (row < m_nRows && GetRowHeight(row) == 0) ++row;
+        if (row >= m_nRows) break;
         size_t end = text.find(L'\n', start);
         std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         start = end == std::wstring::npos ? text.size() + 1 : end + 1;
-        // A hidden row takes the line with it.
-        if (GetRowHeight(row) == 0) {
-            ++row;
-            continue;
-        }
         if (!line.empty()) {
             int col = at.col;
             size_t from = 0;

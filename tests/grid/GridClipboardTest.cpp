@@ -102,6 +102,34 @@ TEST_F(GridClipboard, PasteFillsAndSelectsTheBlock) {
     EXPECT_EQ(begun, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 3}}));
 }
 
+// A hidden row takes no line: the line goes into the next row that has a
+// height, as a field goes into the next column that has a width; lines past
+// the last row are dropped.
+TEST_F(GridClipboard, PasteSkipsHiddenRowsWithoutLosingALine) {
+    const struct {
+        std::vector<int> hidden;
+        std::vector<std::wstring> column1;  // rows 1 to 3 after pasting "a\nb\nc" at row 1
+    } cases[] = {
+        {{}, {L"a", L"b", L"c"}},
+        {{2}, {L"a", L"A2", L"b"}},
+        {{1}, {L"A1", L"a", L"b"}},
+        {{2, 3}, {L"a", L"A2", L"A3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden.size() ? c.hidden[0] : 0);
+        for (int r = 1; r < 4; ++r) {
+            grid.SetCellText(r, 1, (L"A" + std::to_wstring(r)).c_str());
+            grid.SetRowHeight(r, 20);
+        }
+        for (int r : c.hidden) grid.SetRowHeight(r, 0);
+        grid.ClearSelection();
+        vplat::Clipboard::PutBytes("a\nb\nc");
+        grid.MoveFocus(1, 1);
+        Key('V', false, true);
+        for (int r = 1; r < 4; ++r) EXPECT_EQ(grid.CellText(r, 1), CString(c.column1[r - 1].c_str())) << r;
+    }
+}
+
 TEST_F(GridClipboard, CutAndPasteNeedEditing) {
     grid.editable = 0;
     grid.SelectSpan(1, 1, 1, 1);

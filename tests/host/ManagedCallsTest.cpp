@@ -140,7 +140,7 @@ TEST(ManagedCalls, UnaRigaSbagliataFermaIlHostNominandola) {
         const char* motivo;
     };
     std::string profondo;
-    for (int i = 0; i < 10000; ++i) profondo += "Dato(1, ";
+    for (int i = 0; i < 5000; ++i) profondo += "Dato(1, ";
     profondo += "1" + std::string(10000, ')');
     const Caso casi[] = {
         // Nesting is refused at a fixed depth, long before the stack would go.
@@ -403,7 +403,7 @@ TEST(ManagedCalls, SenzaIlModuloOSenzaIlFile) {
     EXPECT_NE(senzaModulo.errors.find("need Gyroform.dll"), std::string::npos) << senzaModulo.errors;
     HostRun senzaFile = RunHost(kHost, {"--load", "Gyroform.dll", "--managed", cartella.File("manca.calls")});
     EXPECT_EQ(senzaFile.exitCode, 1);
-    EXPECT_NE(senzaFile.errors.find("--managed: no file"), std::string::npos) << senzaFile.errors;
+    EXPECT_NE(senzaFile.errors.find("--managed: cannot open the file of calls"), std::string::npos) << senzaFile.errors;
 }
 
 }  // namespace

@@ -149,3 +149,19 @@ TEST_F(AttributiCartiglioTest, TheFieldsAreFilledAsAPersonFillsThem) {
         }
     }
 }
+
+// The order a designer uses: the start value typed, Return or Tab pressed, and
+// the counter box of that row ticked at once; the click reaches the box.
+TEST_F(AttributiCartiglioTest, TheCounterBoxTakesTheClickRightAfterTheValue) {
+    for (const std::wstring tasto : {L"RETURN", L"TAB"}) {
+        SCOPED_TRACE(vplat::WideToUtf8(tasto));
+        Script(L"dialog 101 click 1003 at 170,55\ndialog 101 type 5\ndialog 101 key " + tasto +
+               L"\ndialog 101 click 1003 at 212,55\ndialog 101 click 1\n");
+        std::vector<DatiAttributo> campi = {{L"Progetto", L"SS 16", false}, {L"Tavola", L"1", false}};
+        EXPECT_EQ(EditaAttributiCartiglio(campi), IDOK);
+        EXPECT_TRUE(vplat::Script::Get().Mismatches().empty());
+        EXPECT_EQ(campi[1].valore, L"5");
+        EXPECT_TRUE(campi[1].contatore);
+        EXPECT_FALSE(campi[0].contatore);
+    }
+}

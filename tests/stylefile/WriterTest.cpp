@@ -2,6 +2,7 @@
 #include "StyleFileSupport.h"
 
 #include <CXmlWriterJunctor.h>
+#include <HostText.h>
 #include <TranslatorBinding.h>
 
 #include <libxml/c14n.h>
@@ -75,6 +76,15 @@ protected:
             writer.SetUscita(false, m_dir.WidePath("JunctorPV.xml").c_str());
         }
         return writer.Process();
+    }
+    // Files of the folder a save writes and moves: none may stay behind.
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(m_dir.Folder())) {
+            std::string name = e.path().filename().string();
+            if (name.find(".TMP") != std::string::npos || name.find(".tmp") != std::string::npos) out.push_back(name);
+        }
+        return out;
     }
     std::vector<std::wstring> Boxes() const {
         std::vector<std::wstring> out;
@@ -210,7 +220,7 @@ TEST_F(Writer, ModesKeepWhatTheyDoNotReplace) {
         if (c.modo == 4) {
             EXPECT_EQ(ReadFile(m_file), kSmall);  // the style file itself stays
         }
-        EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Junctor.xml.tmp")));
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     }
     EXPECT_TRUE(vplat::MessageBoxes::All().empty());
 }
@@ -443,14 +453,46 @@ TEST_F(Writer, RefusedRunsLeaveTheFile) {
     }
 }
 
-// A save that cannot complete leaves the old file and no temporary beside it.
+// A save that cannot complete leaves the old file and no temporary beside it:
+// here the print copy cannot take the place of a folder of that name.
 TEST_F(Writer, FailedSaveLeavesTheOriginal) {
     WriteFile(m_file, kSmall);
-    std::filesystem::create_directory(m_dir.Path("Junctor.xml.tmp"));  // the temporary cannot be written
+    std::filesystem::create_directories(m_dir.Path("JunctorPV.xml/occupata"));
     Modello m;
-    EXPECT_FALSE(Scrivi(1, L"N", m, L"d"));
+    EXPECT_FALSE(Scrivi(4, L"", m));
     EXPECT_EQ(ReadFile(m_file), kSmall);
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("JunctorPV.xml/occupata")));
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Errore nel salvataggio: Unable to save updated XML document."});
+}
+
+// The style folder is wherever the module is installed: a folder named with
+// accented letters (a town's name, or a Latin-1 name from an old archive)
+// saves as any other, whatever the process's locale. A temporary left there
+// by a run that was killed is neither taken for the file nor overwritten.
+TEST_F(Writer, SavesInAnyFolderBesideAStaleTemporary) {
+    for (const std::string folder : {"Citt\xC3\xA0 di Forl\xC3\xAC", "archivio-citt\xE0"}) {
+        SCOPED_TRACE(folder);
+        const std::filesystem::path dir = m_dir.Path(folder);
+        std::filesystem::create_directories(dir);
+        WriteFile(dir / "Junctor.xml", kSmall);
+        WriteFile(dir / "jnc.1-0.TMP", "<resto di un salvataggio interrotto");
+        // The module's own path, as the platform hands it out.
+        const std::wstring file = vplat::ToWindowsPath((dir / "Junctor.xml").string());
+        Modello m;
+        CXmlWriterJunctor writer;
+        ASSERT_TRUE(writer.Carica(file.c_str()));
+        writer.SetModo(1);
+        writer.SetStile(L"Nuovo");
+        writer.SetDescrizione(L"d");
+        writer.SetDestinazioni(&m.settings);
+        EXPECT_TRUE(writer.Process());
+        EXPECT_NE(ReadFile(dir / "Junctor.xml").find("style=\"Nuovo\""), std::string::npos);
+        EXPECT_EQ(ReadFile(dir / "jnc.1-0.TMP"), "<resto di un salvataggio interrotto");
+        std::filesystem::remove(dir / "jnc.1-0.TMP");
+        EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{});
 }
 
 // Every DOM call of a run, failing in turn: the run stops with one of the

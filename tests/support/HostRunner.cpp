@@ -59,8 +59,9 @@ HostRun RunHost(const std::string& host, const std::vector<std::string>& args) {
     return run;
 }
 
-std::string CopyInstallation(const TempFolder& folder, const std::string& bin, const std::vector<std::string>& copied) {
-    const fs::path dir = fs::path(folder.Path()) / "bin";
+std::string CopyInstallation(const TempFolder& folder, const std::string& bin, const std::vector<std::string>& copied,
+                             const std::string& under) {
+    const fs::path dir = fs::path(folder.Path()) / under;
     fs::create_directories(dir);
     for (const auto& e : fs::directory_iterator(bin)) {
         const std::string name = e.path().filename().string();

@@ -29,5 +29,6 @@ private:
 // An installation of the host of its own in `folder`/bin, laid out like the
 // build's `bin`: the host and the entries named in `copied` (folders whole)
 // copied, so that a test may change them, everything else linked. The
-// host's path.
-std::string CopyInstallation(const TempFolder& folder, const std::string& bin, const std::vector<std::string>& copied);
+// host's path. `under` is the installation's folder inside `folder`.
+std::string CopyInstallation(const TempFolder& folder, const std::string& bin, const std::vector<std::string>& copied,
+                             const std::string& under = "bin");

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "HostText.h"
 #include "UiFixture.h"
 
 namespace {
@@ -101,17 +102,31 @@ TEST_F(DialogManager, TabOrderAndDefaultLook) {
     EXPECT_EQ(okLooksDefault, (std::vector<bool>{true, true, true, true, false, false, true, false}));
 }
 
-TEST_F(DialogManager, ScriptErrorsAreMismatchesAndTheDialogGoesOn) {
-    EXPECT_EQ(Run(L"dialog 9001 click 201\ndialog 9001 click 999\ndialog 9001 select 102 nulla\ndialog 9001 key OK\n"
-                  L"dialog 9001 click 2\n"),
-              IDCANCEL);
-    auto m = Mismatches();
-    ASSERT_EQ(m.size(), 4u);
-    EXPECT_NE(m[0].find(L"disabled"), std::wstring::npos);
-    EXPECT_NE(m[1].find(L"no such control"), std::wstring::npos);
-    EXPECT_NE(m[2].find(L"no entry"), std::wstring::npos);
-    EXPECT_NE(m[3].find(L"unknown key"), std::wstring::npos);
-    EXPECT_FALSE(Commanded(L"201:0"));
+// A line that cannot be carried out is a mismatch and ends the script there:
+// the OK after it never reaches the dialog, which is cancelled, and the
+// message box the cancel raises is answered as closing it would be.
+TEST_F(DialogManager, ScriptErrorsStopTheScriptThere) {
+    const struct {
+        const wchar_t* line;
+        const wchar_t* why;
+    } cases[] = {
+        {L"dialog 9001 click 201", L"disabled"},
+        {L"dialog 9001 click 999", L"no such control"},
+        {L"dialog 9001 select 102 nulla", L"no entry"},
+        {L"dialog 9001 key OK", L"unknown key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vplat::WideToUtf8(c.line));
+        g_commands.clear();
+        EXPECT_EQ(Run(std::wstring(c.line) + L"\ndialog 9001 click 1\nmsgbox yes\n"), IDCANCEL);
+        auto m = Mismatches();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find(c.why), std::wstring::npos);
+        EXPECT_FALSE(Commanded(L"1:0"));
+        EXPECT_FALSE(Commanded(L"201:0"));
+        EXPECT_EQ(MessageBoxW(nullptr, L"Salvare?", L"t", MB_YESNOCANCEL), IDCANCEL);
+        EXPECT_EQ(vplat::Script::Get().Remaining().size(), 2u);
+    }
 }
 
 // Sorted insertion and searches without regard to case; only the user's

@@ -114,14 +114,23 @@ TEST_F(JunctorDialogs, RadioButtonsEnableTheUnitCombo) {
     Fill(dlg);
     auto& enabled = Watch([](HWND d) { return std::to_wstring(IsWindowEnabled(GetDlgItem(d, 7033))); });
     Script(L"dialog 7008 click 7031\n"
-           L"dialog 7008 select 7033 gradi decimali\n"  // disabled: the user cannot choose
            L"dialog 7008 click 7032\n"
            L"dialog 7008 click 7031\n"
            L"dialog 7008 click 1\n");
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(enabled, (std::vector<std::wstring>{L"1", L"0", L"0", L"1", L"0"}));
+    EXPECT_EQ(enabled, (std::vector<std::wstring>{L"1", L"0", L"1", L"0"}));
     EXPECT_TRUE(dlg.GetUseAutoCAD());
     EXPECT_EQ(dlg.GetNomeUnita(), L"gradi decimali");
+    EXPECT_TRUE(Mismatches().empty());
+
+    // The user cannot choose from the disabled combo: the line is refused and
+    // the script ends there, so the dialog is cancelled and OK never pressed.
+    CDlgSettings spento;
+    Fill(spento);
+    Script(L"dialog 7008 click 7031\n"
+           L"dialog 7008 select 7033 radianti\n"
+           L"dialog 7008 click 1\n");
+    EXPECT_EQ(spento.DoModal(), IDCANCEL);
     ASSERT_EQ(Mismatches().size(), 1u);
     EXPECT_NE(Mismatches()[0].find(L"disabled"), std::wstring::npos);
 }

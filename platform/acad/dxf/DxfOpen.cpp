@@ -32,7 +32,7 @@ bool ReadDxfFile(const std::string& path, AcDbDatabase* db, std::wstring* error,
     struct stat opened {};
     bool read = file.fd >= 0 && fstat(file.fd, &opened) == 0;
     if (read && !S_ISREG(opened.st_mode) && !S_ISDIR(opened.st_mode)) {
-        if (error) *error = Utf8ToWide(path) + L": not a regular file (a device, a pipe or a socket): not read";
+        if (error) *error = BytesToWide(path) + L": not a regular file (a device, a pipe or a socket): not read";
         return false;
     }
     std::wstring e;
@@ -49,10 +49,10 @@ bool ReadDxfFile(const std::string& path, AcDbDatabase* db, std::wstring* error,
         }
     }
     if (!read) {
-        if (error) *error = L"cannot open " + Utf8ToWide(path);
+        if (error) *error = L"cannot open " + BytesToWide(path);
         return false;
     }
-    if (error) *error = Utf8ToWide(path) + L": " + e;
+    if (error) *error = BytesToWide(path) + L": " + e;
     return false;
 }
 

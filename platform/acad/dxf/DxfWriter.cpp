@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "DxfSchema.h"
 #include "DxfTextLimit.h"
 #include "DxfViewportGroups.h"
+#include "HostFiles.h"
 #include "HostText.h"
 
 namespace vplat {
@@ -644,10 +647,15 @@ std::string WriteDxfText(const AcDbDatabase* db) {
 
 bool WriteDxfFile(const std::string& path, const AcDbDatabase* db, std::wstring* error) {
     // Written beside the file and moved over it whole: a failure never
-    // leaves half a drawing under the file's name.
-    std::string part = path + ".part";
+    // leaves half a drawing under the file's name. Each save has a temporary
+    // of its own, so two processes saving the same drawing never write into
+    // one file.
+    std::string part;
     bool ok = false;
-    if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
+    int fd = CreateUniqueFile(path, ".part", &part);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
+    if (f) {
         std::string piece;
         piece.reserve(2 << 20);
         Writer writer(db, piece, f);
@@ -657,8 +665,8 @@ bool WriteDxfFile(const std::string& path, const AcDbDatabase* db, std::wstring*
         ok = std::fclose(f) == 0 && ok;
     }
     if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        if (error) *error = L"cannot write " + Utf8ToWide(path);
+        if (!part.empty()) std::remove(part.c_str());
+        if (error) *error = L"cannot write " + BytesToWide(path);
         return false;
     }
     KeepCopyOfFile(path);

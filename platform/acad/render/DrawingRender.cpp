@@ -444,7 +444,7 @@ cairo_surface_t* Render(const AcDbDatabase* db, const RenderOptions& o, std::wst
 bool RenderDrawingPdf(const std::string& path, const AcDbDatabase* db, const std::vector<RenderOptions>& pages,
                       std::wstring* error) {
     if (pages.empty()) {
-        if (error) *error = L"no page to draw into " + Utf8ToWide(path);
+        if (error) *error = L"no page to draw into " + BytesToWide(path);
         return false;
     }
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pages[0].width, pages[0].height);
@@ -458,7 +458,7 @@ bool RenderDrawingPdf(const std::string& path, const AcDbDatabase* db, const std
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     if (ok && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = L"cannot write " + Utf8ToWide(path);
+        if (error) *error = L"cannot write " + BytesToWide(path);
         ok = false;
     }
     cairo_surface_destroy(surface);
@@ -500,7 +500,7 @@ bool RenderDrawingPng(const std::string& path, const AcDbDatabase* db, const Ren
     cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (st != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = L"cannot write " + Utf8ToWide(path);
+        if (error) *error = L"cannot write " + BytesToWide(path);
         return false;
     }
     return true;
