@@ -151,6 +151,38 @@ TEST_F(DrawingTest, ReferencesResolveAfterReading) {
     EXPECT_EQ(nested->blockTableRecord(), innerBack);
 }
 
+// A layer keeps its lineweight through a save; a file's layer whose 370 names
+// no weight a layer can have (by layer, by block, a number that is no weight)
+// takes the default one.
+TEST_F(DrawingTest, LayerWeightsAreSavedAndReadBack) {
+    AddLayer(L"CIGLI", 5);
+    {
+        auto* lt = vplat::Peek<AcDbLayerTable>(db()->layerTableId());
+        AcDbLayerTableRecord* l = nullptr;
+        ASSERT_EQ(acdbOpenObject(l, lt->find(L"CIGLI"), AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(l->setLineWeight(AcDb::kLnWtByBlock), Acad::eInvalidInput);
+        EXPECT_EQ(l->setLineWeight(AcDb::kLnWt070), Acad::eOk);
+        l->close();
+    }
+    auto back = RoundTrip();
+    auto* lt = vplat::Peek<AcDbLayerTable>(back->layerTableId());
+    EXPECT_EQ(vplat::Peek<AcDbLayerTableRecord>(lt->find(L"CIGLI"))->lineWeight(), AcDb::kLnWt070);
+    EXPECT_EQ(vplat::Peek<AcDbLayerTableRecord>(lt->find(L"0"))->lineWeight(), AcDb::kLnWtByLwDefault);
+
+    std::string text = vplat::WriteDxfText(db());
+    for (const char* bad : {"-1", "-2", "33", "5000"}) {
+        std::string changed = text;
+        size_t at = changed.find("370\n70\n");
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, 7, std::string("370\n") + bad + "\n");
+        AcDbDatabase other(false);
+        std::wstring error;
+        ASSERT_TRUE(vplat::ReadDxfText(changed, &other, &error)) << vplat::WideToUtf8(error);
+        auto* olt = vplat::Peek<AcDbLayerTable>(other.layerTableId());
+        EXPECT_EQ(vplat::Peek<AcDbLayerTableRecord>(olt->find(L"CIGLI"))->lineWeight(), AcDb::kLnWtByLwDefault) << bad;
+    }
+}
+
 // Erased entities are not written; handles of the others stay.
 TEST_F(DrawingTest, ErasedEntitiesAreNotSaved) {
     AcDbObjectId a = Append(new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
@@ -168,7 +200,8 @@ TEST_F(DrawingTest, ErasedEntitiesAreNotSaved) {
 
 // The samples read and written again give the very bytes the writer has
 // always given them (size and a 64-bit FNV-1a of the text): a faster reader
-// or writer must not change a single character of a saved drawing.
+// or writer must not change a single character of a saved drawing. (The
+// figures last changed when the samples' layers got their lineweights.)
 TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
     struct Saved {
         const char* sample;
@@ -176,12 +209,12 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
         uint64_t fnv;
     };
     const Saved saved[] = {
-        {"rotatoria-tre-rami.dxf", 18523, 0xda876ebd6ae30949ull},
-        {"rotatorie-due.dxf", 29652, 0xddfe9aa041407f7dull},
-        {"strade-apparente.dxf", 10583, 0x05255a63a2ecc47dull},
-        {"strade-incrocio-curva.dxf", 11655, 0x2b99f05489d4017dull},
-        {"strade-innesto.dxf", 9702, 0x8dffd7baba54f7c2ull},
-        {"tavole-innesto.dxf", 11459, 0xe725e9083f4ea725ull},
+        {"rotatoria-tre-rami.dxf", 18785, 0xa9297c8776c42756ull},
+        {"rotatorie-due.dxf", 29914, 0xaccbef425c6ab6b2ull},
+        {"strade-apparente.dxf", 10845, 0x29cffac29a843df5ull},
+        {"strade-incrocio-curva.dxf", 11917, 0x631abb18fe8850a7ull},
+        {"strade-innesto.dxf", 9964, 0x862d77b1a061c0e8ull},
+        {"tavole-innesto.dxf", 11721, 0x0f4dc99ebbf74127ull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);
