@@ -53,7 +53,7 @@ std::string PageName(const std::wstring& layout, std::vector<std::string>& taken
 
 // One --render with its layout.
 bool Render(const AcDbDatabase* db, const std::string& path, const std::string& layout, const vplat::RenderView& view,
-            std::wstring* error) {
+            const vplat::RenderWindow& window, std::wstring* error) {
     std::vector<std::wstring> layouts;
     if (layout == "*") {
         layouts = vplat::PaperLayoutNames(db);
@@ -69,6 +69,7 @@ bool Render(const AcDbDatabase* db, const std::string& path, const std::string& 
         vplat::RenderOptions ro;
         ro.layout = l;
         ro.view = view;
+        ro.window = window;
         pages.push_back(ro);
     }
     if (EndsWith(path, ".pdf")) return vplat::RenderDrawingPdf(path, db, pages, error);
@@ -107,6 +108,17 @@ bool CheckView(const DrawingOptions& o, std::string* reason) {
         *reason = "--zscale: " + std::to_string(o.zscale) + " is not a positive number";
         return false;
     }
+    vplat::RenderWindow window;
+    if (!o.window.empty()) {
+        if (!window.Parse(o.window, &error)) {
+            *reason = "--window: " + vplat::WideToUtf8(error);
+            return false;
+        }
+        if (!view.plan) {
+            *reason = "--window: a window of model space is drawn in plan only, not with --view " + o.view;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -143,8 +155,10 @@ bool Finish(const DrawingOptions& o, std::string* reason) {
     vplat::RenderView view;
     view.Parse(o.view, nullptr);
     view.zscale = o.zscale;
+    vplat::RenderWindow window;
+    if (!o.window.empty()) window.Parse(o.window, nullptr);
     for (size_t i = 0; drawn && i < o.render.size(); ++i)
-        drawn = Render(db, o.render[i], i < o.layout.size() ? o.layout[i] : std::string(), view, &error);
+        drawn = Render(db, o.render[i], i < o.layout.size() ? o.layout[i] : std::string(), view, window, &error);
     // The host draws at its end only.
     if (!o.render.empty()) vplat::ShutdownRenderer();
     if (!drawn) {

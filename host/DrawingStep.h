@@ -19,6 +19,9 @@ struct DrawingOptions {
     // or a direction "x,y,z"; z multiplied by zscale in any view but plan.
     std::string view;
     double zscale = 1.0;
+    // A window of model space every model-space picture shows instead of
+    // the whole drawing: "x1,y1,x2,y2" or "x,y,width"; empty for none.
+    std::string window;
 };
 
 namespace DrawingStep {
@@ -27,7 +30,7 @@ namespace DrawingStep {
 bool Open(const DrawingOptions& options, std::string* reason);
 // Writes what was asked for, in the order save, dump, render.
 bool Finish(const DrawingOptions& options, std::string* reason);
-// Checks the view and the vertical scale before anything runs; false with a
-// reason.
+// Checks the view, the vertical scale and the window before anything runs;
+// false with a reason.
 bool CheckView(const DrawingOptions& options, std::string* reason);
 }  // namespace DrawingStep

@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     app.add_option("--zscale", options.drawing.zscale,
                    "the vertical scale of a --view other than plan (default 1; 10 makes a roundabout's elevations "
                    "readable)");
+    app.add_option("--window", options.drawing.window,
+                   "the window of model space every model-space --render shows, in plan: two corners x1,y1,x2,y2 "
+                   "(the whole window shown) or a centre and a width x,y,width (the width filling the picture)");
     // A mistyped invocation is one line, as every other failure.
     try {
         app.parse(argc, argv);

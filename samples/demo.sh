@@ -49,6 +49,22 @@ for drawing in "$SAMPLES"/strade-*.dxf; do
     echo "== vortana-cad: $name, a new intersection of $principale and $secondaria (into $OUT) =="
     "$BIN/vortana-cad" --set USERS1=QV-PX --drawing "$drawing" --load Junctor.arx --script "$script" \
         --run Junctor --save "$OUT/$name.dxf" --dump "$OUT/$name.json" --render "$OUT/$name.png"
+    # A close-up of the intersection: the window around its polylines (those
+    # that carry "QV-VORTANA-INTERS-T"), a tenth wider each way.
+    finestra=$(/usr/bin/python3 - "$OUT/$name.json" <<'PY'
+import json, sys
+xs, ys = [], []
+for e in json.load(open(sys.argv[1]))["entities"]:
+    if any(g["app"] == "QV-VORTANA-INTERS-T" for g in e.get("xdata", [])):
+        for v in e.get("vertices", []):
+            xs.append(v[0])
+            ys.append(v[1])
+dx, dy = (max(xs) - min(xs)) / 10, (max(ys) - min(ys)) / 10
+print("%.3f,%.3f,%.3f,%.3f" % (min(xs) - dx, min(ys) - dy, max(xs) + dx, max(ys) + dy))
+PY
+)
+    echo "close-up of the intersection: --window $finestra"
+    "$BIN/vortana-cad" --drawing "$OUT/$name.dxf" --window="$finestra" --render "$OUT/$name-incrocio.png"
 done
 
 # Whether two dumps hold the same drawing (the handle seed apart); the label

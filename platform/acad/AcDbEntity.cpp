@@ -1,7 +1,9 @@
 #include "AcDbEntity.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 #include "AcDbDatabase.h"
 
@@ -115,6 +117,33 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* other, bool do
     if (!other) return Acad::eNullObjectPointer;
     vplat::SetTag(m_data, DxfTag::Text(8, other->layerName()));
     return setColorIndex(other->colorIndex(), doSubents);
+}
+
+namespace vplat {
+bool IsLineWeight(int64_t v) {
+    static const int weights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,  53,
+                                  60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211, -1, -2, -3};
+    return std::find(std::begin(weights), std::end(weights), v) != std::end(weights);
+}
+}  // namespace vplat
+
+AcDb::LineWeight AcDbEntity::lineWeight() const {
+    int64_t w = vplat::TagInt(m_data, 370, AcDb::kLnWtByLayer);
+    return vplat::IsLineWeight(w) ? static_cast<AcDb::LineWeight>(w) : AcDb::kLnWtByLayer;
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool doSubents) {
+    if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+    if (!vplat::IsLineWeight(weight)) return Acad::eInvalidInput;
+    if (weight == AcDb::kLnWtByLayer) vplat::RemoveTags(m_data, 370);
+    else vplat::SetTag(m_data, DxfTag::Int(370, weight));
+    if (doSubents) {
+        std::vector<AcDbObject*> subs;
+        subObjects(subs);
+        for (AcDbObject* s : subs)
+            if (auto* e = AcDbEntity::cast(s)) e->setLineWeight(weight, false);
+    }
+    return Acad::eOk;
 }
 
 AcCmColor AcDbEntity::color() const {

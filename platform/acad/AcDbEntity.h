@@ -39,6 +39,23 @@ private:
     Adesk::UInt16 m_index = 256;
 };
 
+namespace AcDb {
+// A lineweight in hundredths of a millimetre, or where it comes from.
+enum LineWeight {
+    kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18, kLnWt020 = 20,
+    kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50, kLnWt053 = 53, kLnWt060 = 60,
+    kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100, kLnWt106 = 106, kLnWt120 = 120, kLnWt140 = 140,
+    kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211,
+    kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3
+};
+}  // namespace AcDb
+
+namespace vplat {
+// Whether a number is one of the lineweights above (the three sources
+// included).
+bool IsLineWeight(int64_t value);
+}  // namespace vplat
+
 class AcDbEntity : public AcDbObject {
     VPLAT_DB_CLASS(AcDbEntity)
 public:
@@ -53,6 +70,9 @@ public:
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 color, bool doSubents = true);
     AcCmColor color() const;
     Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+    // Group 370; by layer when the entity has none.
+    AcDb::LineWeight lineWeight() const;
+    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
     // Takes layer and colour from another entity.
     Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* other, bool doSubents = true);
     // Visual styles are not kept: the id reads back null.

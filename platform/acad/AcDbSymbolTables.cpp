@@ -272,6 +272,19 @@ void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
     vplat::SetTag(m_data, DxfTag::Int(62, off ? -c : c));
 }
 
+AcDb::LineWeight AcDbLayerTableRecord::lineWeight() const {
+    int64_t w = vplat::TagInt(m_data, 370, AcDb::kLnWtByLwDefault);
+    return w >= 0 && vplat::IsLineWeight(w) ? static_cast<AcDb::LineWeight>(w) : AcDb::kLnWtByLwDefault;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
+    if (!vplat::IsLineWeight(weight) || weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock)
+        return Acad::eInvalidInput;
+    if (weight == AcDb::kLnWtByLwDefault) vplat::RemoveTags(m_data, 370);
+    else vplat::SetTag(m_data, DxfTag::Int(370, weight));
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
     if (done()) return Acad::eInvalidIndex;
     id = m_ids[m_pos];

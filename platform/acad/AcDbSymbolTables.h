@@ -116,6 +116,10 @@ public:
     Acad::ErrorStatus setIsPlottable(bool plottable);
     AcCmColor color() const;
     void setColor(const AcCmColor& color);
+    // Group 370; the default weight when the layer has none. By layer and by
+    // block are no layer's weight: eInvalidInput.
+    AcDb::LineWeight lineWeight() const;
+    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
 };
 
 class AcDbRegAppTableRecord : public AcDbSymbolTableRecord {

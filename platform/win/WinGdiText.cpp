@@ -2,9 +2,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 #include "HostText.h"
 #include "WinGdiImpl.h"
@@ -17,14 +19,16 @@ const LOGFONTW& FontOf(const Dc& d) {
     return f ? f->font : Obj(T().stock[SYSTEM_FONT])->font;
 }
 
-// Draws a text's glyphs at their model positions: each character's glyph is
-// centred in the box the metric model gives it.
+// Draws a text's glyphs at the font's own advances, narrowed or widened as
+// one so that the text spans exactly the width the metric model gives it:
+// letters stand as evenly as the font sets them, and every measure, fit and
+// alignment of the model holds. The underline of a character runs under its
+// glyph.
 void Glyphs(Dc& d, int x, int y, const std::wstring& text, int underline) {
     const LOGFONTW& lf = FontOf(d);
     TEXTMETRICW tm = TextMetrics::Metrics(lf);
-    int em = TextMetrics::EmOf(lf.lfHeight);
-    bool bold = lf.lfWeight >= FW_SEMIBOLD;
     SIZE ext = TextMetrics::Extent(text, lf);
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
     Prepare(d);
     if (d.st.bkMode == OPAQUE) {
         Colour(d.cr, d.st.bk);
@@ -34,25 +38,35 @@ void Glyphs(Dc& d, int x, int y, const std::wstring& text, int underline) {
     Colour(d.cr, d.st.text);
     cairo_select_font_face(d.cr, "DejaVu Sans", lf.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(d.cr, em * 0.85);
+    cairo_set_font_size(d.cr, TextMetrics::EmOf(lf.lfHeight) * 0.85);
     cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_GRAY);
-    int cx = x;
+    // Each character's place at the font's advances; line breaks take none.
+    std::vector<double> at(text.size() + 1, 0.0);
+    std::string utf8;
     for (size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
-        int w = TextMetrics::CharWidth(c, em, bold);
-        if (c != L' ' && c != L'\r' && c != L'\n' && c != L'\t') {
-            std::string u = WideToUtf8(std::wstring(1, c));
+        double advance = 0;
+        if (c != L'\r' && c != L'\n') {
+            std::string u = WideToUtf8(std::wstring(1, c == L'\t' ? L' ' : c));
             cairo_text_extents_t te;
             cairo_text_extents(d.cr, u.c_str(), &te);
-            double gx = SX(d, cx) + (w - te.x_advance) / 2.0;
-            cairo_move_to(d.cr, gx, SY(d, y + tm.tmAscent));
-            cairo_show_text(d.cr, u.c_str());
+            advance = te.x_advance;
+            utf8 += u;
         }
-        if (static_cast<int>(i) == underline || lf.lfUnderline) {
-            cairo_rectangle(d.cr, SX(d, cx), SY(d, y + tm.tmAscent + 1), w, 1);
-            cairo_fill(d.cr);
-        }
-        cx += w;
+        at[i + 1] = at[i] + advance;
+    }
+    double k = at.back() > 0 ? ext.cx / at.back() : 1.0;
+    cairo_save(d.cr);
+    cairo_translate(d.cr, SX(d, x), SY(d, y + tm.tmAscent));
+    cairo_scale(d.cr, k, 1);
+    cairo_move_to(d.cr, 0, 0);
+    cairo_show_text(d.cr, utf8.c_str());
+    cairo_restore(d.cr);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<int>(i) != underline && !lf.lfUnderline) continue;
+        double left = SX(d, x) + at[i] * k, right = SX(d, x) + at[i + 1] * k;
+        cairo_rectangle(d.cr, std::floor(left), SY(d, y + tm.tmAscent + 1), std::max(1.0, std::round(right - left)), 1);
+        cairo_fill(d.cr);
     }
     cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_NONE);
 }

@@ -22,6 +22,7 @@ import os
 import sys
 
 import ezdxf
+from ezdxf.enums import TextEntityAlignment
 
 # Before any document is made: the creation marker is written by ezdxf.new.
 ezdxf.options.write_fixed_meta_data_for_testing = True
@@ -38,8 +39,8 @@ def audited(doc, path):
 def cartiglio(path):
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
-    for layer in ("CARTIGLIO", "CARTIGLIO-TESTI"):
-        doc.layers.add(layer)
+    doc.layers.add("CARTIGLIO", lineweight=50)
+    doc.layers.add("CARTIGLIO-TESTI", lineweight=25)
     frame = {"layer": "CARTIGLIO"}
     msp.add_lwpolyline([(0, 0), (420, 0), (420, 297), (0, 297)], close=True, dxfattribs=frame)
     msp.add_lwpolyline([(10, 10), (410, 10), (410, 287), (10, 287)], close=True, dxfattribs=frame)
@@ -54,9 +55,11 @@ def cartiglio(path):
     title = msp.add_attdef("TITOLO", (15, 35), "Vortana - tavole di progetto", dxfattribs=texts)
     title.dxf.flags = 2  # constant
     title.dxf.prompt = "Titolo"
-    for tag, prompt, default, at in (("PROGETTO", "Progetto", "", (175, 25)), ("SCALA", "Scala", "", (305, 25)),
-                                     ("TAVOLA", "Tavola", "1", (370, 25))):
+    # Each field centred in its box.
+    for tag, prompt, default, at in (("PROGETTO", "Progetto", "", (235, 25)), ("SCALA", "Scala", "", (330, 25)),
+                                     ("TAVOLA", "Tavola", "1", (385, 25))):
         a = msp.add_attdef(tag, at, default, dxfattribs=texts)
+        a.set_placement(at, align=TextEntityAlignment.CENTER)
         a.dxf.prompt = prompt
     audited(doc, path)
 
@@ -64,7 +67,7 @@ def cartiglio(path):
 def nord(path):
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
-    doc.layers.add("NORD")
+    doc.layers.add("NORD", lineweight=35)
     msp.add_polyline2d([(-5, 0), (5, 0), (0, 15)], close=True, dxfattribs={"layer": "NORD"})
     msp.add_text("N", dxfattribs={"layer": "NORD", "height": 6, "insert": (-2, 17)})
     audited(doc, path)
@@ -73,9 +76,9 @@ def nord(path):
 def outline(doc, msp, at, width_mm, height_mm, scale):
     """A sheet outline as the outline command makes it."""
     w, h = width_mm * scale / 1000, height_mm * scale / 1000
-    for layer in ("QV_LAYOUT_CONTOUR", "QV_LAYOUT_SCALE"):
+    for layer, color in (("QV_LAYOUT_CONTOUR", 6), ("QV_LAYOUT_SCALE", 6)):
         if layer not in doc.layers:
-            doc.layers.add(layer)
+            doc.layers.add(layer, color=color, lineweight=25)
     block = doc.blocks.new_anonymous_block("U", base_point=(0, 0))
     block.add_polyline2d([(0, 0), (w, 0), (w, h), (0, h)], close=True, dxfattribs={"layer": "QV_LAYOUT_CONTOUR"})
     a = block.add_attdef("SCALEDISTR", (0, 0), "", dxfattribs={"layer": "QV_LAYOUT_SCALE", "height": h / 20})

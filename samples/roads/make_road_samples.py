@@ -16,6 +16,40 @@ import ezdxf
 ezdxf.options.write_fixed_meta_data_for_testing = True
 
 
+# The layers of a road drawing as a designer's drawing has them: the axes thin
+# and dash-dot, the carriageway edges heavy, the shoulders light; and the
+# layers the intersection module fills (DEFAULTSETTINGS.INI), whose edges and
+# shoulders stand apart from the roads'. Colour, lineweight in hundredths of a
+# millimetre, line type.
+LAYERS = {
+    "QV-TRACCIATI": (1, 18, "ASSE"),
+    "QV-TRACCIATO-CIGLI": (7, 70, "Continuous"),
+    "QV-TRACCIATO-BANCHINE": (8, 35, "Continuous"),
+    "QV-INTERS-CIGLI": (5, 70, "Continuous"),
+    "QV-INTERS-BANCHINE": (30, 35, "Continuous"),
+    "QV-ROTATORIA": (7, 35, "Continuous"),
+}
+
+
+def dress_layers(doc):
+    """Gives the layers their colours, weights and line types, once every
+    entity is in: what is added here takes handles after the entities', so
+    that the entities keep the handles tests and files of calls name."""
+    for name, (color, weight, linetype) in LAYERS.items():
+        if linetype not in doc.linetypes:
+            # Dash 12, gap 3, dot, gap 3 (drawing units at a line type scale of 1).
+            doc.linetypes.add(linetype, pattern=[18.0, 12.0, -3.0, 0.0, -3.0], description="Asse ____ . ____ . ____")
+        if name not in doc.layers:
+            if name.startswith("QV-INTERS-") and "QV-TRACCIATO-CIGLI" in doc.layers:
+                doc.layers.add(name)
+            else:
+                continue
+        layer = doc.layers.get(name)
+        layer.dxf.color = color
+        layer.dxf.lineweight = weight
+        layer.dxf.linetype = linetype
+
+
 def add_entity(doc, msp, e):
     if e["layer"] not in doc.layers:
         doc.layers.add(e["layer"])
@@ -39,6 +73,7 @@ def write(drawing, folder):
     msp = doc.modelspace()
     for e in drawing["entita"]:
         add_entity(doc, msp, e)
+    dress_layers(doc)
     path = os.path.join(folder, drawing["file"] + ".dxf")
     doc.saveas(path)
     check = ezdxf.readfile(path).audit()

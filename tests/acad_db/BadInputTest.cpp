@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SectionWithoutName",
                               Sample("strade-innesto.dxf").replace(Sample("strade-innesto.dxf").find("  2\nENTITIES\n"),
                                                                    13, ""),
-                              L"line 1861: a SECTION without its name"},
+                              L"line 1943: a SECTION without its name"},
                       BadCase{"SectionThenEof", "0\nSECTION\n0\nEOF\n", L"line 1: a SECTION without its name"},
                       BadCase{"SectionWithEmptyName", "0\nSECTION\n2\n\n" + kLine + "0\nENDSEC\n0\nEOF\n",
                               L"line 1: a SECTION without its name"},

@@ -150,7 +150,7 @@ TEST(HostInvocation, FileNamesThatAreNotUtf8) {
     // bytes too: Sheetor finds its CAD extension there and lays the sheets out.
     TempFolder suite;
     CopyInstallation(suite, VORTANA_BIN, {}, "suite\xE8");
-    suite.Write("tavole.txt", "entsel 30\nstring T\nselect 75\nstring <enter>\nopenfile <cancel>\nint 10\nint 65\n");
+    suite.Write("tavole.txt", "entsel 30\nstring T\nselect 78\nstring <enter>\nopenfile <cancel>\nint 10\nint 65\n");
     HostRun sheets = RunHost(kHost, {"--set", "USERS1=QV-PX", "--lisp", "qv-cpath=" + suite.File("suite\xE8/"),
                                      "--drawing", kSheets, "--load", "Sheetor.arx", "--script",
                                      suite.File("tavole.txt"), "--run", "DisTr"});

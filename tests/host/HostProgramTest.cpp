@@ -176,9 +176,9 @@ TEST(HostProgram, TranscriptGoesToTheNamedFile) {
 
 TEST(HostProgram, RendersEveryLayoutAsPngFilesAndAsPagesOfOnePdf) {
     TempFolder out;
-    // The sample sheet drawing: alignment 30 and its outline 75, laid out as T5.
+    // The sample sheet drawing: alignment 30 and its outline 78, laid out as T5.
     out.Write("script.txt",
-              "entsel 30\nstring T\nselect 75\nstring <enter>\nopenfile <cancel>\nint 10\nint 65\n");
+              "entsel 30\nstring T\nselect 78\nstring <enter>\nopenfile <cancel>\nint 10\nint 65\n");
     HostRun r = RunHost(kHost, {"--set", "USERS1=QV-PX", "--lisp", "qv-cpath=" VORTANA_BIN "/", "--drawing",
                                 VORTANA_BIN "/tavole-innesto.dxf", "--load", "Sheetor.arx", "--script",
                                 out.File("script.txt"), "--run", "DisTr", "--render", out.File("fogli.pdf"), "--layout",
@@ -196,6 +196,39 @@ TEST(HostProgram, RendersEveryLayoutAsPngFilesAndAsPagesOfOnePdf) {
     HostRun nessuno = RunHost(kHost, {"--render", out.File("x.pdf"), "--layout", "T5"});
     EXPECT_NE(nessuno.exitCode, 0);
     EXPECT_TRUE(Contains(nessuno.errors + nessuno.transcript, "no layout named T5")) << nessuno.errors;
+}
+
+// A window of model space is checked before anything runs: a bad one, or one
+// with a view other than the plan, stops the host with the reason and writes
+// nothing; a good one draws model space only, the sheets whole.
+TEST(HostProgram, WindowIsCheckedBeforeAnythingRuns) {
+    TempFolder out;
+    struct Caso {
+        std::vector<std::string> args;
+        const char* reason;  // "" for a run that draws
+    } const casi[] = {
+        {{"--window", "1,2"}, "--window: window \"1,2\": expected two corners"},
+        {{"--window", "0,0,0"}, "the width is not above zero"},
+        {{"--window", "0,0,10", "--view", "iso"}, "drawn in plan only"},
+        {{"--window", "0,0,10"}, ""},
+        {{"--window=-10,-10,10,10", "--layout", "Model", "--render", out.File("fogli.png"), "--layout", "*"}, ""},
+    };
+    for (const Caso& c : casi) {
+        std::vector<std::string> args = {"--drawing", VORTANA_BIN "/tavole-innesto.dxf", "--render", out.File("w.png")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        fs::remove(out.File("w.png"));
+        HostRun r = RunHost(kHost, args);
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        if (*c.reason) {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(Contains(r.errors, c.reason)) << r.errors;
+            EXPECT_FALSE(fs::exists(out.File("w.png")));
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.errors;
+            EXPECT_TRUE(fs::exists(out.File("w.png")));
+        }
+    }
+    EXPECT_TRUE(fs::exists(out.File("fogli-Layout1.png")));
 }
 
 // Page pictures take their names from the layouts with the characters a file

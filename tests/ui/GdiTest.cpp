@@ -1,3 +1,4 @@
+#include "HostText.h"
 #include "UiFixture.h"
 
 namespace {
@@ -212,4 +213,41 @@ TEST_F(Gdi, AnisotropicMapping) {
     p = CPoint(6, 5);
     dc.LPtoDP(&p);
     EXPECT_EQ(p, CPoint(6, 5));
+}
+
+// Glyphs stand at the font's own advances, the text narrowed or widened as
+// one into the width the metric model gives it, so that its ink fills that
+// width from end to end in every size and weight (with each glyph centred in
+// its character's box instead, the gaps fell unevenly: "Sca la", "Va lore").
+TEST_F(Gdi, GlyphsStandAtTheFontsAdvances) {
+    CDC wide;
+    CBitmap page;
+    wide.CreateCompatibleDC(nullptr);
+    page.CreateCompatibleBitmap(&wide, 300, 30);
+    CBitmap* oldPage = wide.SelectObject(&page);
+    for (LOGFONTW lf : {Font(-11), Font(-11, FW_BOLD), Font(-13), Font(-16), Font(-16, FW_BOLD)}) {
+        CFont f;
+        f.CreateFontIndirect(&lf);
+        CFont* before = wide.SelectObject(&f);
+        for (const wchar_t* word : {L"Scala", L"Valore", L"Etichetta", L"Parametri", L"Cartiglio"}) {
+            wide.FillSolidRect(0, 0, 300, 30, RGB(255, 255, 255));
+            wide.SetBkMode(TRANSPARENT);
+            wide.TextOut(10, 2, word, static_cast<int>(std::wcslen(word)));
+            int first = -1, last = -1;
+            for (int x = 0; x < 300; ++x)
+                for (int y = 0; y < 30; ++y)
+                    if (GetGValue(wide.GetPixel(x, y)) < 128) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            int width = vplat::TextMetrics::Extent(word, lf).cx;
+            SCOPED_TRACE(vplat::WideToUtf8(word) + " " + std::to_string(lf.lfHeight) + " " +
+                         std::to_string(lf.lfWeight));
+            EXPECT_NEAR(first, 10, 1);
+            EXPECT_NEAR(last, 10 + width - 1, 1);
+        }
+        wide.SelectObject(before);
+    }
+    wide.SelectObject(oldPage);
+    wide.DeleteDC();
 }

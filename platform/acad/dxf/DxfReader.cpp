@@ -269,11 +269,15 @@ private:
             if (name.empty()) return;
             // Every group read before the record is made: a bad one leaks nothing.
             int64_t color = GroupInt(r, 62, 7), flags = GroupInt(r, 70, 0), plotted = GroupInt(r, 290, 1);
+            int64_t weight = GroupInt(r, 370, AcDb::kLnWtByLwDefault);
             if (color == 0 || color > 255 || color < -255) color = 7;
             auto* l = new AcDbLayerTableRecord;
             SetTag(l->data(), DxfTag::Int(70, flags & 7));
             SetTag(l->data(), DxfTag::Int(62, color));
             if (plotted == 0) SetTag(l->data(), DxfTag::Int(290, 0));
+            // A weight of its own; the default one, and what no layer can
+            // have (by layer, by block, no weight at all), is not kept.
+            if (weight >= 0 && IsLineWeight(weight)) SetTag(l->data(), DxfTag::Int(370, weight));
             AddRecord(m_db->layerTableId(), l, name, HandleOf(r));
         } else if (r.kind == "APPID") {
             std::wstring name = Name(r, SymbolTable::RegApp);

@@ -328,7 +328,7 @@ private:
             w.Int(62, TagInt(l->data(), 62, 7));
             w.Str(6, "Continuous");
             if (!l->isPlottable()) w.Int(290, 0);
-            w.Int(370, -3);
+            w.Int(370, l->lineWeight());
         }
         w.Str(0, "ENDTAB");
 

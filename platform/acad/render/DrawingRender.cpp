@@ -13,6 +13,7 @@
 #include "AcDbAds.h"
 #include "BlockNesting.h"
 #include "HostText.h"
+#include "LineStyle.h"
 
 namespace vplat {
 
@@ -115,6 +116,34 @@ void RenderView::Project(const double p[3], double* x, double* y, double* depth)
     *x = Dot(q, right), *y = Dot(q, up), *depth = Dot(q, d);
 }
 
+bool RenderWindow::Parse(const std::string& text, std::wstring* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = Utf8ToWide("window \"" + text + "\": " + why);
+        return false;
+    };
+    std::vector<double> v;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char* end = nullptr;
+        double x = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(x)) return fail("\"" + part + "\" is not a number");
+        v.push_back(x);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (v.size() == 3) {
+        if (!(v[2] > 0)) return fail("the width is not above zero");
+        *this = RenderWindow{true, v[0], v[1], 0, 0, v[2]};
+        return true;
+    }
+    if (v.size() != 4) return fail("expected two corners x1,y1,x2,y2 or a centre and a width x,y,width");
+    if (v[0] == v[2] || v[1] == v[3]) return fail("the corners give a window of no width or no height");
+    *this = RenderWindow{true, std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3]), 0};
+    return true;
+}
+
 namespace {
 
 struct Pt {
@@ -123,13 +152,29 @@ struct Pt {
 
 struct Prim {
     enum Kind { Line, Text, Face } kind;
-    std::vector<Pt> pts;  // a line string; a face's outline
+    Prim(Kind k, std::vector<Pt> points, bool isClosed, unsigned c, int clipIndex)
+        : kind(k), pts(std::move(points)), closed(isClosed), color(c), clip(clipIndex) {}
+    std::vector<Pt> pts;  // a line string; a face's outline; a text's first and alignment points
     bool closed = false;
     std::wstring text;
     double height = 0, angle = 0;
     unsigned color = 0;
     int clip = -1;  // index of the viewport clip, or -1
     double depth = 0;  // a face's mean depth towards the eye
+    // Lines: the weight and the dashes, in millimetres of paper.
+    double weight = kDefaultLineWeightMm;
+    std::vector<double> dashes;
+    // Texts: justification (72, and 73 or 74), width factor, obliquing.
+    int hmode = 0, vmode = 0;
+    double widthFactor = 1, oblique = 0;
+};
+
+// What an entity drawn by block takes from the reference it is drawn
+// through (or, outside every block, the defaults).
+struct Inherited {
+    int color = 7;
+    double weight = kDefaultLineWeightMm;
+    std::wstring linetype;
 };
 
 // A light tint of a colour, darker the more the face turns from the eye
@@ -155,14 +200,14 @@ public:
     std::vector<Prim> prims;
     std::vector<Clip> clips;
 
-    void Block(const AcDbBlockTableRecord* b, const AcGeMatrix3d& m, int inheritColor, int depth, int clip,
+    void Block(const AcDbBlockTableRecord* b, const AcGeMatrix3d& m, const Inherited& in, int depth, int clip,
                bool paper) {
         if (depth > kMaxBlockDepth) return;
         for (AcDbObjectId id : b->entityIds()) {
             if (!m_budget.Take()) return;
             auto* e = Peek<AcDbEntity>(id);
             if (!e || e->isErased()) continue;
-            Entity(e, m, inheritColor, depth, clip, paper);
+            Entity(e, m, in, depth, clip, paper);
         }
     }
 
@@ -172,15 +217,33 @@ private:
         return Peek<AcDbLayerTableRecord>(lt->find(e->layerName()));
     }
 
-    int ColorOf(const AcDbEntity* e, int inherit, int depth) {
+    // Inside a block, layer "0" is the reference's layer: what an entity on
+    // it takes by layer, it takes from the reference.
+    static bool OnBlockLayer(const AcDbEntity* e, int depth) { return depth > 0 && e->layerName() == L"0"; }
+
+    int ColorOf(const AcDbEntity* e, const AcDbLayerTableRecord* l, const Inherited& in, int depth) {
         int c = e->colorIndex();
-        if (c == 0) return inherit;
+        if (c == 0) return in.color;
         if (c == 256) {
-            if (depth > 0 && e->layerName() == L"0") return inherit;
-            auto* l = Layer(e);
+            if (OnBlockLayer(e, depth)) return in.color;
             return l ? l->color().colorIndex() : 7;
         }
         return c;
+    }
+
+    double WeightOf(const AcDbEntity* e, const AcDbLayerTableRecord* l, const Inherited& in, int depth) {
+        int64_t own = TagInt(e->data(), 370, static_cast<int64_t>(AcDb::kLnWtByLayer));
+        if (OnBlockLayer(e, depth) && own == AcDb::kLnWtByLayer) own = AcDb::kLnWtByBlock;
+        int64_t layer = l ? TagInt(l->data(), 370, AcDb::kLnWtByLwDefault) : int64_t{AcDb::kLnWtByLwDefault};
+        return LineWeightMm(own, layer, in.weight);
+    }
+
+    // The line type by name, as far as the drawing keeps one: group 6 of the
+    // entity and of its layer.
+    std::wstring LineTypeOf(const AcDbEntity* e, const AcDbLayerTableRecord* l, const Inherited& in, int depth) {
+        std::wstring own = TagText(e->data(), 6);
+        if (OnBlockLayer(e, depth) && (own.empty() || EqualNoCase(own, L"BYLAYER"))) own = L"BYBLOCK";
+        return LineTypeName(own, l ? TagText(l->data(), 6) : std::wstring(), in.linetype);
     }
 
     Pt P(const AcGePoint3d& p, const AcGeMatrix3d& m) const {
@@ -197,7 +260,7 @@ private:
         double d[3], right[3], up[3];
         Basis(m_view.direction, d, right, up);
         double c[4][3];
-        Prim pr{Prim::Face, {}, true, L"", 0, 0, 0, clip};
+        Prim pr(Prim::Face, {}, true, 0, clip);
         for (Adesk::UInt16 k = 0; k < 4; ++k) {
             AcGePoint3d p;
             f->getVertexAt(k, p);
@@ -219,15 +282,37 @@ private:
         prims.push_back(std::move(pr));
     }
 
-    void Add(std::vector<Pt> pts, bool closed, unsigned color, int clip) {
-        Prim p{Prim::Line, std::move(pts), closed, L"", 0, 0, color, clip};
+    void Add(std::vector<Pt> pts, bool closed, const Inherited& style, int clip) {
+        Prim p(Prim::Line, std::move(pts), closed, AciColor(style.color), clip);
+        p.weight = style.weight;
+        p.dashes = LineTypeDashes(style.linetype);
         prims.push_back(std::move(p));
     }
 
-    void Entity(const AcDbEntity* e, const AcGeMatrix3d& m, int inherit, int depth, int clip, bool paper) {
-        if (auto* l = Layer(e); l && (l->isFrozen() || l->isOff())) return;
-        int ci = ColorOf(e, inherit, depth);
-        unsigned color = AciColor(ci);
+    void Text(const AcDbText* t, const AcGeMatrix3d& m, unsigned color, int clip) {
+        AcGePoint3d p = t->position();
+        AcGePoint3d up = p + AcGeVector3d(-std::sin(t->rotation()), std::cos(t->rotation()), 0) * t->height();
+        AcGePoint3d along = p + AcGeVector3d(std::cos(t->rotation()), std::sin(t->rotation()), 0);
+        Pt a = P(p, m), u = P(up, m), d = P(along, m);
+        Prim pr(Prim::Text, {a, P(t->alignmentPoint(), m)}, false, color, clip);
+        pr.text = t->textStringConst();
+        pr.height = std::hypot(u.x - a.x, u.y - a.y);
+        pr.angle = std::atan2(d.y - a.y, d.x - a.x);
+        pr.hmode = t->horizontalMode();
+        pr.vmode = t->verticalMode();
+        double wf = t->widthFactor();
+        pr.widthFactor = std::isfinite(wf) && wf > 0 ? wf : 1.0;
+        double oblique = TagReal(t->data(), 51) * 3.141592653589793 / 180;
+        // Obliquing beyond 85 degrees either way is no text a drawing holds.
+        pr.oblique = std::isfinite(oblique) ? std::clamp(oblique, -1.48, 1.48) : 0.0;
+        prims.push_back(std::move(pr));
+    }
+
+    void Entity(const AcDbEntity* e, const AcGeMatrix3d& m, const Inherited& in, int depth, int clip, bool paper) {
+        auto* l = Layer(e);
+        if (l && (l->isFrozen() || l->isOff())) return;
+        Inherited style{ColorOf(e, l, in, depth), WeightOf(e, l, in, depth), LineTypeOf(e, l, in, depth)};
+        unsigned color = AciColor(style.color);
         std::vector<PolyVertex> vs;
         bool closed = false;
         if (PolylineVertices(e, vs, &closed)) {
@@ -257,11 +342,11 @@ private:
                     pts.push_back(P(AcGePoint3d(cx + std::fabs(r) * std::cos(t), cy + std::fabs(r) * std::sin(t), a.z), m));
                 }
             }
-            Add(std::move(pts), closed, color, clip);
+            Add(std::move(pts), closed, style, clip);
             return;
         }
         if (auto* line = AcDbLine::cast(e)) {
-            Add({P(line->startPoint(), m), P(line->endPoint(), m)}, false, color, clip);
+            Add({P(line->startPoint(), m), P(line->endPoint(), m)}, false, style, clip);
         } else if (auto* c = AcDbCircle::cast(e)) {
             std::vector<Pt> pts;
             AcGePoint3d o = c->center();
@@ -269,7 +354,7 @@ private:
                 double t = k * 6.283185307179586 / 72;
                 pts.push_back(P(AcGePoint3d(o.x + c->radius() * std::cos(t), o.y + c->radius() * std::sin(t), o.z), m));
             }
-            Add(std::move(pts), true, color, clip);
+            Add(std::move(pts), true, style, clip);
         } else if (auto* f = AcDbFace::cast(e)) {
             if (!m_view.plan) {
                 Face(f, m, color, clip);
@@ -283,37 +368,31 @@ private:
                 if (k == 3 && !pts.empty() && q.x == pts.back().x && q.y == pts.back().y) break;
                 pts.push_back(q);
             }
-            Add(std::move(pts), true, color, clip);
+            Add(std::move(pts), true, style, clip);
         } else if (auto* t = AcDbText::cast(e)) {
             // Inside a block only a constant definition shows: it is the
             // same text on every reference.
             if (auto* d = AcDbAttributeDefinition::cast(e); d && depth > 0 && !d->isConstant()) return;
             if (auto* a = AcDbAttribute::cast(e); a && a->isInvisible()) return;
-            AcGePoint3d p = t->position();
-            AcGePoint3d up = p + AcGeVector3d(-std::sin(t->rotation()), std::cos(t->rotation()), 0) * t->height();
-            AcGePoint3d along = p + AcGeVector3d(std::cos(t->rotation()), std::sin(t->rotation()), 0);
-            Pt a = P(p, m), u = P(up, m), d = P(along, m);
-            Prim pr{Prim::Text, {a}, false, t->textStringConst(), std::hypot(u.x - a.x, u.y - a.y),
-                    std::atan2(d.y - a.y, d.x - a.x), color, clip};
-            prims.push_back(std::move(pr));
+            Text(t, m, color, clip);
         } else if (auto* ref = AcDbBlockReference::cast(e)) {
             if (auto* b = Peek<AcDbBlockTableRecord>(ref->blockTableRecord()))
-                Block(b, m * ref->blockTransform(), ci, depth + 1, clip, paper);
+                Block(b, m * ref->blockTransform(), style, depth + 1, clip, paper);
             std::vector<AcDbObject*> subs;
             ref->subObjects(subs);
             for (AcDbObject* s : subs)
-                if (auto* a = AcDbAttribute::cast(s); a && !a->isErased()) Entity(a, m, ci, depth, clip, paper);
+                if (auto* a = AcDbAttribute::cast(s); a && !a->isErased()) Entity(a, m, style, depth, clip, paper);
         } else if (auto* vp = AcDbViewport::cast(e)) {
             if (!paper || vp->number() == 1 || depth > 0) return;
             AcGePoint3d c = vp->centerPoint();
             double w = vp->width() / 2, h = vp->height() / 2;
-            Add({{c.x - w, c.y - h}, {c.x + w, c.y - h}, {c.x + w, c.y + h}, {c.x - w, c.y + h}}, true, color, clip);
+            Add({{c.x - w, c.y - h}, {c.x + w, c.y - h}, {c.x + w, c.y + h}, {c.x - w, c.y + h}}, true, style, clip);
             if (vp->viewHeight() <= 0) return;
             AcGeMatrix3d mm = ViewportModelToPaper(vp);
             clips.push_back({c.x - w, c.y - h, c.x + w, c.y + h});
             auto* bt = Peek<AcDbBlockTable>(m_db->blockTableId());
             if (auto* model = Peek<AcDbBlockTableRecord>(bt->find(ACDB_MODEL_SPACE)))
-                Block(model, mm, 7, 0, static_cast<int>(clips.size()) - 1, false);
+                Block(model, mm, Inherited(), 0, static_cast<int>(clips.size()) - 1, false);
         }
     }
 
@@ -325,8 +404,105 @@ private:
 }  // namespace
 
 namespace {
-// Paints the picture onto a context of o.width x o.height units.
-bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wstring* error) {
+
+// Where a text stands once its justification is applied: the start of its
+// baseline, its direction, its size (the font's em) and how much its glyphs
+// are widened, all in drawing units.
+struct TextPlace {
+    Pt origin;
+    double angle = 0, size = 0, xscale = 1, width = 0;
+};
+
+// The font's measures per unit of em: a text's advance, the height of a
+// capital, the descent.
+struct FontMeasures {
+    explicit FontMeasures(cairo_t* cr) : m_cr(cr) {
+        cairo_save(cr);
+        cairo_set_font_size(cr, 100);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, "H", &te);
+        cap = -te.y_bearing / 100;
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        descent = fe.descent / 100;
+        cairo_restore(cr);
+    }
+    double Advance(const std::string& utf8) const {
+        cairo_save(m_cr);
+        cairo_set_font_size(m_cr, 100);
+        cairo_text_extents_t te;
+        cairo_text_extents(m_cr, utf8.c_str(), &te);
+        cairo_restore(m_cr);
+        return te.x_advance / 100;
+    }
+    double cap = 0.73, descent = 0.24;
+
+private:
+    cairo_t* m_cr;
+};
+
+// A text placed as its drawing defines it: left, centred, right or in the
+// middle of its alignment point, on its baseline, bottom, middle or top;
+// aligned (the height follows) or fitted (the width follows) between its two
+// points. Glyphs wider than the text model's box (0.6 of the height a
+// character) are narrowed into it, then widened by the width factor.
+TextPlace PlaceText(const Prim& p, const FontMeasures& font) {
+    TextPlace t;
+    t.size = p.height;
+    t.angle = p.angle;
+    double advance = font.Advance(WideToUtf8(p.text)) * p.height;
+    double box = 0.6 * p.height * static_cast<double>(p.text.size());
+    double narrow = advance > box && box > 0 ? box / advance : 1.0;
+    t.xscale = narrow * p.widthFactor;
+    double w = advance * t.xscale;
+    Pt a = p.pts[0], b = p.pts.size() > 1 ? p.pts[1] : a;
+    double chord = std::hypot(b.x - a.x, b.y - a.y);
+    if ((p.hmode == 3 || p.hmode == 5) && chord > 0 && advance > 0) {
+        t.angle = std::atan2(b.y - a.y, b.x - a.x);
+        t.origin = a;
+        if (p.hmode == 3) t.size = p.height * chord / w;
+        else t.xscale = chord / advance;
+    } else {
+        int h = p.hmode >= 0 && p.hmode <= 5 ? p.hmode : 0;
+        Pt anchor = h == 0 && p.vmode == 0 ? a : b;
+        double dx = h == 1 || h == 4 ? -w / 2 : h == 2 ? -w : 0;
+        double cap = font.cap * p.height;
+        double dy = h == 4 || p.vmode == 2 ? -cap / 2 : p.vmode == 1 ? font.descent * p.height : p.vmode == 3 ? -cap : 0;
+        double c = std::cos(t.angle), s = std::sin(t.angle);
+        t.origin = {anchor.x + c * dx - s * dy, anchor.y + s * dx + c * dy};
+    }
+    t.width = p.height > 0 ? advance / p.height * t.size * t.xscale : 0;
+    return t;
+}
+
+// The device points of a line string; on a raster picture the ends of
+// level and upright segments sit on the pixel grid (on pixel centres for a
+// width of an odd number of pixels), so that a line of one pixel fills one
+// row of pixels instead of two at half strength.
+std::vector<Pt> DevicePoints(const Prim& p, double ox, double oy, double scale, double width, bool raster) {
+    std::vector<Pt> d;
+    d.reserve(p.pts.size());
+    for (const Pt& q : p.pts) d.push_back({ox + q.x * scale, oy - q.y * scale});
+    if (!raster) return d;
+    double half = static_cast<long>(std::lround(width)) % 2 ? 0.5 : 0.0;
+    auto snap = [half](double v) { return std::floor(v - half + 0.5) + half; };
+    size_t n = d.size();
+    bool wrap = p.closed && n > 2;
+    std::vector<Pt> out = d;
+    for (size_t i = 0; i < n; ++i) {
+        size_t around[2] = {i > 0 ? i - 1 : wrap ? n - 1 : i, i + 1 < n ? i + 1 : wrap ? 0 : i};
+        for (size_t j : around) {
+            if (j == i) continue;
+            if (std::fabs(d[j].x - d[i].x) < 1e-6) out[i].x = snap(d[i].x);
+            if (std::fabs(d[j].y - d[i].y) < 1e-6) out[i].y = snap(d[i].y);
+        }
+    }
+    return out;
+}
+
+// Paints the picture onto a context of o.width x o.height units, a raster
+// one (PNG) or not (PDF).
+bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool raster, std::wstring* error) {
     auto* bt = Peek<AcDbBlockTable>(db->blockTableId());
     const AcDbBlockTableRecord* block = nullptr;
     bool paper = false;
@@ -343,47 +519,67 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
     }
     RenderView view = paper ? RenderView() : o.view;
     Collector col(db, view);
-    if (block) col.Block(block, AcGeMatrix3d(), 7, 0, -1, paper);
+    if (block) col.Block(block, AcGeMatrix3d(), Inherited(), 0, -1, paper);
     // Faces first, back to front; lines and texts on top in drawing order.
     std::stable_sort(col.prims.begin(), col.prims.end(), [](const Prim& a, const Prim& b) {
         if ((a.kind == Prim::Face) != (b.kind == Prim::Face)) return a.kind == Prim::Face;
         return a.kind == Prim::Face && a.depth < b.depth;
     });
 
-    // Extents: what is drawn, clipped contents counted by their viewport.
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    auto grow = [&](double x, double y) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    };
-    for (const Prim& p : col.prims) {
-        if (p.clip >= 0) continue;
-        for (const Pt& q : p.pts) grow(q.x, q.y);
-        if (p.kind == Prim::Text) {
-            double len = 0.6 * p.height * static_cast<double>(p.text.size());
-            grow(p.pts[0].x + len * std::cos(p.angle), p.pts[0].y + len * std::sin(p.angle));
-            grow(p.pts[0].x - p.height * std::sin(p.angle), p.pts[0].y + p.height * std::cos(p.angle));
-        }
-    }
-    for (const Clip& c : col.clips) grow(c.x0, c.y0), grow(c.x1, c.y1);
-    if (x0 > x1) x0 = 0, y0 = 0, x1 = 100, y1 = 100;
-    double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    double margin = 0.05;
-    double scale = std::min(o.width * (1 - 2 * margin) / w, o.height * (1 - 2 * margin) / h);
-    double ox = o.width / 2.0 - (x0 + x1) / 2 * scale, oy = o.height / 2.0 + (y0 + y1) / 2 * scale;
-
     cairo_save(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, fo);
     cairo_font_options_destroy(fo);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_line_width(cr, 1.0);
+    FontMeasures font(cr);
+    std::vector<TextPlace> places(col.prims.size());
+    for (size_t i = 0; i < col.prims.size(); ++i)
+        if (col.prims[i].kind == Prim::Text) places[i] = PlaceText(col.prims[i], font);
+
+    // Extents: what is drawn, clipped contents counted by their viewport.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto grow = [&](double x, double y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    };
+    for (size_t i = 0; i < col.prims.size(); ++i) {
+        const Prim& p = col.prims[i];
+        if (p.clip >= 0) continue;
+        if (p.kind != Prim::Text) {
+            for (const Pt& q : p.pts) grow(q.x, q.y);
+            continue;
+        }
+        const TextPlace& t = places[i];
+        double c = std::cos(t.angle), s = std::sin(t.angle);
+        for (double along : {0.0, t.width})
+            for (double up : {0.0, t.size}) grow(t.origin.x + c * along - s * up, t.origin.y + s * along + c * up);
+    }
+    for (const Clip& c : col.clips) grow(c.x0, c.y0), grow(c.x1, c.y1);
+    if (x0 > x1) x0 = 0, y0 = 0, x1 = 100, y1 = 100;
+    double scale, ox, oy;
+    if (!paper && o.window.set) {
+        const RenderWindow& wnd = o.window;
+        double cx = wnd.width > 0 ? wnd.x0 : (wnd.x0 + wnd.x1) / 2, cy = wnd.width > 0 ? wnd.y0 : (wnd.y0 + wnd.y1) / 2;
+        scale = wnd.width > 0 ? o.width / wnd.width
+                              : std::min(o.width / std::fabs(wnd.x1 - wnd.x0), o.height / std::fabs(wnd.y1 - wnd.y0));
+        ox = o.width / 2.0 - cx * scale, oy = o.height / 2.0 + cy * scale;
+    } else {
+        double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
+        double margin = 0.05;
+        scale = std::min(o.width * (1 - 2 * margin) / w, o.height * (1 - 2 * margin) / h);
+        ox = o.width / 2.0 - (x0 + x1) / 2 * scale, oy = o.height / 2.0 + (y0 + y1) / 2 * scale;
+    }
+    // Weights and dashes are millimetres of paper: a layout's unit is the
+    // millimetre of its sheet; model space is drawn on a sheet of points.
+    const double unitsPerMm = paper ? scale : 72.0 / 25.4;
+
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     auto sx = [&](double x) { return ox + x * scale; };
     auto sy = [&](double y) { return oy - y * scale; };
-    for (const Prim& p : col.prims) {
+    for (size_t i = 0; i < col.prims.size(); ++i) {
+        const Prim& p = col.prims[i];
         cairo_save(cr);
         if (p.clip >= 0) {
             const Clip& c = col.clips[static_cast<size_t>(p.clip)];
@@ -394,7 +590,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
                              (p.color & 255) / 255.0);
         if (p.kind == Prim::Face) {
             cairo_move_to(cr, sx(p.pts[0].x), sy(p.pts[0].y));
-            for (size_t i = 1; i < p.pts.size(); ++i) cairo_line_to(cr, sx(p.pts[i].x), sy(p.pts[i].y));
+            for (size_t k = 1; k < p.pts.size(); ++k) cairo_line_to(cr, sx(p.pts[k].x), sy(p.pts[k].y));
             cairo_close_path(cr);
             // Stroked in its own colour too, so that neighbouring faces show no seam.
             cairo_fill_preserve(cr);
@@ -402,24 +598,34 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
             cairo_stroke(cr);
         } else if (p.kind == Prim::Line) {
             if (!p.pts.empty()) {
-                cairo_move_to(cr, sx(p.pts[0].x), sy(p.pts[0].y));
-                for (size_t i = 1; i < p.pts.size(); ++i) cairo_line_to(cr, sx(p.pts[i].x), sy(p.pts[i].y));
+                double width = LineWidthOnPicture(p.weight, unitsPerMm, raster);
+                std::vector<Pt> d = DevicePoints(p, ox, oy, scale, width, raster);
+                cairo_set_line_width(cr, width);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                if (!p.dashes.empty()) {
+                    std::vector<double> dashes;
+                    for (double v : p.dashes) dashes.push_back(v * unitsPerMm);
+                    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+                }
+                cairo_move_to(cr, d[0].x, d[0].y);
+                for (size_t k = 1; k < d.size(); ++k) cairo_line_to(cr, d[k].x, d[k].y);
                 if (p.closed) cairo_close_path(cr);
-                if (p.pts.size() == 1) cairo_line_to(cr, sx(p.pts[0].x) + 0.5, sy(p.pts[0].y));
+                if (d.size() == 1) cairo_line_to(cr, d[0].x + 0.5, d[0].y);
                 cairo_stroke(cr);
             }
-        } else if (p.height * scale >= 0.5) {
-            cairo_move_to(cr, sx(p.pts[0].x), sy(p.pts[0].y));
-            cairo_rotate(cr, -p.angle);
-            cairo_set_font_size(cr, p.height * scale);
-            std::string utf8 = WideToUtf8(p.text);
-            // Glyphs wider than the text model's box (0.6 of the height a
-            // character) are narrowed into it, so no text leaves the extents.
-            cairo_text_extents_t te;
-            cairo_text_extents(cr, utf8.c_str(), &te);
-            double box = 0.6 * p.height * scale * static_cast<double>(p.text.size());
-            if (te.x_advance > box && box > 0) cairo_scale(cr, box / te.x_advance, 1);
-            cairo_show_text(cr, utf8.c_str());
+        } else if (places[i].size * scale >= 0.5) {
+            const TextPlace& t = places[i];
+            cairo_translate(cr, sx(t.origin.x), sy(t.origin.y));
+            cairo_rotate(cr, -t.angle);
+            if (p.oblique != 0) {
+                cairo_matrix_t shear;
+                cairo_matrix_init(&shear, 1, 0, -std::tan(p.oblique), 1, 0, 0);
+                cairo_transform(cr, &shear);
+            }
+            cairo_scale(cr, t.xscale, 1);
+            cairo_set_font_size(cr, t.size * scale);
+            cairo_move_to(cr, 0, 0);
+            cairo_show_text(cr, WideToUtf8(p.text).c_str());
         }
         cairo_restore(cr);
     }
@@ -430,7 +636,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
 cairo_surface_t* Render(const AcDbDatabase* db, const RenderOptions& o, std::wstring* error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.width, o.height);
     cairo_t* cr = cairo_create(surface);
-    bool ok = Paint(cr, db, o, error);
+    bool ok = Paint(cr, db, o, true, error);
     cairo_destroy(cr);
     if (!ok) {
         cairo_surface_destroy(surface);
@@ -452,7 +658,7 @@ bool RenderDrawingPdf(const std::string& path, const AcDbDatabase* db, const std
     bool ok = true;
     for (const RenderOptions& o : pages) {
         cairo_pdf_surface_set_size(surface, o.width, o.height);
-        if (!(ok = Paint(cr, db, o, error))) break;
+        if (!(ok = Paint(cr, db, o, false, error))) break;
         cairo_show_page(cr);
     }
     cairo_destroy(cr);

@@ -1,5 +1,7 @@
 // Draws a drawing into a PNG or PDF with Cairo: model space, or one layout of paper
-// space with what its viewports show; the view fitted to the extents.
+// space with what its viewports show; the view fitted to the extents, or to a
+// window of model space. A picture is a sheet of one point (1/72 inch) to the
+// unit: a PNG's pixel, a PDF's point.
 #pragma once
 
 #include <string>
@@ -25,12 +27,25 @@ struct RenderView {
     void Project(const double p[3], double* x, double* y, double* depth) const;
 };
 
+// A window of model space to draw instead of the whole drawing: two opposite
+// corners (the whole window shown, centred), or a centre and a width (the
+// width fills the picture's). Plan view only.
+struct RenderWindow {
+    bool set = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // corners, or the centre in x0, y0
+    double width = 0;                       // above 0: a centre and a width
+    // "x1,y1,x2,y2" or "x,y,width"; false with a reason otherwise (not
+    // numbers, a window of no width or height).
+    bool Parse(const std::string& text, std::wstring* error);
+};
+
 struct RenderOptions {
     std::wstring layout;  // empty or "Model": model space
     int width = 1200;
     int height = 900;
-    // Model space only; paper-space layouts are always drawn in plan.
+    // Model space only; paper-space layouts are always drawn in plan, whole.
     RenderView view;
+    RenderWindow window;
 };
 bool RenderDrawingPng(const std::string& path, const AcDbDatabase* db, const RenderOptions& options,
                       std::wstring* error);
