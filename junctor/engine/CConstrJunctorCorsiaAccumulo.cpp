@@ -8,8 +8,12 @@
 // points they stand for on the main axis: the offset copies start their
 // chainages at 0 and, on a curve, differ in length from the axis.
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "CCigliBanchineMgr.h"
 #include "CConstrJunctor.h"
+#include "ContornoPolilinea.h"
 #include "IndicePunti.h"
 #include "CostruzioneComune.h"
 #include "PolilineeJunctor.h"
@@ -29,11 +33,9 @@ constexpr double kSegmentoMinimo = 0.001;
 constexpr int kListaCorsiaSx = 1513;
 constexpr int kDatoCorsiaSx1 = 22054;
 constexpr int kDatoCorsiaSx2 = 22055;
-
-
-
-
-
+// How far from the main axis the island edge, moved towards it, must stay on
+// the leg's side to leave the urban lane a second edge.
+constexpr double kMargineIsola = 0.01;
 
 // Of the points of a circle about `centro`, the one an arc from `inizio`
 // turning clockwise reaches first.
@@ -74,6 +76,51 @@ double DistanzaCiglioBanchina(const datipoli* asse, const datipoli* ciglio, cons
     if (!asse || XYdaProgsuDatiPoli(asse, progressiva, punto, nullptr) != 0) return -1;
     if (!Piede(ciglio, punto, suCiglio, prog) || !Piede(banchina, punto, suBanchina, prog)) return -1;
     return std::hypot(suCiglio[0] - suBanchina[0], suCiglio[1] - suBanchina[1]);
+}
+
+// The main road's island edge on one side, moved towards the axis: of the
+// pieces the drawing holds for the road (an island broken by openings is
+// drawn in several), the one whose moved copy has a perpendicular foot of
+// the point, the nearest when several have; the element's own edge when the
+// drawing has no other. Its moved copy, the foot and the foot's chainage.
+enum class CiglioIsola { kTrovato, kNessuno, kFuori, kOffset };
+
+CiglioIsola CiglioIsolaSottoPunto(const CPrincipaleJunctor& principale, bool destra, double distanza,
+                                  const ads_point punto, Lista& spostato, ads_point piede, double& progressiva) {
+    CiglioIsola esito = CiglioIsola::kNessuno;
+    double migliore = 0;
+    auto Prova = [&](const datipoli* pezzo) {
+        if (!pezzo) return;
+        if (esito == CiglioIsola::kNessuno) esito = CiglioIsola::kOffset;
+        Lista copia;
+        if (!OffsetPolilinea(destra ? kLatoOffsetDestro : 0, distanza, pezzo, nullptr, kSegmentoMinimo,
+                             copia.Uscita()) ||
+            !copia.get())
+            return;
+        if (esito == CiglioIsola::kOffset) esito = CiglioIsola::kFuori;
+        double d = 0, prog = 0;
+        ads_point p;
+        if (DistPPoly(copia.get(), punto, &d, p, &prog, nullptr, nullptr, nullptr, 1) != 1) return;
+        if (esito == CiglioIsola::kTrovato && std::fabs(d) >= migliore) return;
+        esito = CiglioIsola::kTrovato;
+        migliore = std::fabs(d);
+        Copia(piede, p);
+        progressiva = prog;
+        *spostato.Uscita() = copia.Rilascia();
+    };
+    // The element's own edge, then every piece of its kind.
+    Prova(destra ? principale.GetDatiPoliCiglioIsolaDx() : principale.GetDatiPoliCiglioIsolaSx());
+    CCigliBanchineMgr ricerca;
+    const CString nome = principale.GetNome();
+    ricerca.Inizializza(nome, 0, 2, punto);
+    if (ricerca.Cerca()) {
+        const auto& candidati = ricerca.Candidati(destra ? CCigliBanchineMgr::kCIDX : CCigliBanchineMgr::kCISX);
+        for (INT_PTR i = 0; i < candidati.GetSize(); ++i) {
+            Lista pezzo;
+            if (LeggiDATIPOLI(candidati[i].nome, pezzo.Uscita())) Prova(pezzo.get());
+        }
+    }
+    return esito;
 }
 
 // Appends a vertex unless it lies on the previous one, so that the joined
@@ -265,34 +312,46 @@ bool CConstrJunctor::CalcolaCorsiaAccumuloUrbana() {
 
     const bool destra = m_secondaria->GetLato() == CSecondariaJunctor::kDestra;
     const datipoli* asse = m_principale->GetDatiPoliAsse();
-    const datipoli* isola =
-        destra ? m_principale->GetDatiPoliCiglioIsolaDx() : m_principale->GetDatiPoliCiglioIsolaSx();
 
-    // 1. The island edge on the leg's side moved SLCLm towards the main axis.
+    // 1. The island edge on the leg's side moved SLCLm towards the main axis:
+    // the piece of it beside F3, where the second edge crosses to it.
     Lista ei;
-    if (!OffsetPolilinea(destra ? kLatoOffsetDestro : 0, -m_corsie->SLCLm.GetValore(), isola, nullptr,
-                         kSegmentoMinimo, ei.Uscita()) ||
-        !ei.get()) {
-        Log(costruzione::kRigaOffset);
+    ads_point piede;
+    double progPiede = 0;
+    switch (CiglioIsolaSottoPunto(*m_principale, destra, -m_corsie->SLCLm.GetValore(), m_F3, ei, piede, progPiede)) {
+    case CiglioIsola::kTrovato: break;
+    case CiglioIsola::kNessuno:
+        Log(L" - La strada principale non ha i cigli dell'isola spartitraffico.\r\n");
+        return false;
+    case CiglioIsola::kOffset: Log(costruzione::kRigaOffset); return false;
+    case CiglioIsola::kFuori:
+        // F3 lies beside no piece of the island (in an opening, past its end).
+        Log(L" - Corsia di accumulo fuori dalla strada principale.\r\n");
+        return false;
+    }
+    // The moved edge must stay on the leg's side of the axis there (F3's
+    // side): on the axis or beyond it the island leaves no room for the lane.
+    double lato = 0, latoF3 = 0;
+    if (DistPPoly(asse, piede, &lato, nullptr, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        DistPPoly(asse, m_F3, &latoF3, nullptr, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        lato * (latoF3 > 0 ? 1 : -1) < kMargineIsola) {
+        Log(L" - Isola spartitraffico troppo stretta per la corsia di accumulo: il suo ciglio, spostato verso "
+            L"l'asse, non resta dalla parte della strada secondaria.\r\n");
         return false;
     }
 
-    // 2-3. The lane's second edge follows that line from F3 to where it
-    // meets the main axis; on the left only the part before F3 counts.
+    // 2-3. The lane's second edge follows that line from the foot of F3 to
+    // where it meets the main axis, away from the leg (the way the lane
+    // stores): the part after the foot on the right, before it on the left.
     Lista parte;
-    const datipoli* taglio = ei.get();
-    if (!destra) {
-        ads_point piede;
-        double progPiede = 0, distanza = 0;
-        if (DistPPoly(ei.get(), m_F3, &distanza, piede, &progPiede, nullptr, nullptr, nullptr, 0) != 1 ||
-            estraiCopiaDATIPOLI(ei.get(), nullptr, &progPiede, parte.Uscita()) != 1 || !parte.get()) {
-            Log(costruzione::kRigaOffset);
-            return false;
-        }
-        taglio = parte.get();
+    const double* da = destra ? &progPiede : nullptr;
+    const double* a = destra ? nullptr : &progPiede;
+    if (estraiCopiaDATIPOLI(ei.get(), da, a, parte.Uscita()) != 1 || !parte.get()) {
+        Log(costruzione::kRigaOffset);
+        return false;
     }
     AcGePoint3dArray incroci;
-    Inters_2_DATIPOLI_2D(taglio, asse, incroci, 0, 0, 1);
+    Inters_2_DATIPOLI_2D(parte.get(), asse, incroci, 0, 0, 1);
     // 4. Without exactly one crossing the lane has no end.
     if (incroci.length() != 1) {
         Log(L" - Il ciglio dell'isola spartitraffico non incontra l'asse della strada principale in un solo "
@@ -304,8 +363,8 @@ bool CConstrJunctor::CalcolaCorsiaAccumuloUrbana() {
 
     AcGePoint3dArray vertici(0, 8);
     AcGeDoubleArray bulge(0, 8);
-    const bool estratto = destra ? EstraiTrattoPolilinea(taglio, m_F3, Q, vertici, bulge, nullptr, nullptr)
-                                 : EstraiTrattoPolilinea(taglio, Q, m_F3, vertici, bulge, nullptr, nullptr);
+    const bool estratto = destra ? EstraiTrattoPolilinea(parte.get(), piede, Q, vertici, bulge, nullptr, nullptr)
+                                 : EstraiTrattoPolilinea(parte.get(), Q, piede, vertici, bulge, nullptr, nullptr);
     if (!estratto) {
         Log(costruzione::kRigaOffset);
         return false;
@@ -361,13 +420,11 @@ bool CConstrJunctor::RegistraCorsiaAccumulo() {
     return true;
 }
 
-bool CConstrJunctor::DisegnaCorsiaAccumulo() {
-    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+void CConstrJunctor::CigliCorsia(AcGePoint3dArray& vertici1, AcGeDoubleArray& bulge1, AcGePoint3dArray& vertici2,
+                                 AcGeDoubleArray& bulge2) const {
     const bool urbana = m_corsie && Acceso(m_corsie->GetCorsiaSxUrbano());
 
     // Edge 1: the arc about Y from F2y to Z.
-    AcGePoint3dArray vertici1(0, 8);
-    AcGeDoubleArray bulge1(0, 8);
     vertici1.append(AcGePoint3d(m_F2y[0], m_F2y[1], 0));
     bulge1.append(m_bulgeCorsia);
     vertici1.append(AcGePoint3d(m_Z[0], m_Z[1], 0));
@@ -375,15 +432,39 @@ bool CConstrJunctor::DisegnaCorsiaAccumulo() {
 
     // Edge 2: the lane offset, for the rural lane from F2 and on into the
     // widening.
-    AcGePoint3dArray vertici2(0, 8);
-    AcGeDoubleArray bulge2(0, 8);
     if (!urbana) AccodaVertice(vertici2, bulge2, AcGePoint3d(m_F2[0], m_F2[1], 0), 0.0);
     for (int i = 0; i < m_verticiTratto.length(); ++i)
         AccodaVertice(vertici2, bulge2, m_verticiTratto[i], m_bulgeTratto[i]);
     if (!urbana)
         for (int i = 0; i < m_verticiAllargamento.length(); ++i)
             AccodaVertice(vertici2, bulge2, m_verticiAllargamento[i], m_bulgeAllargamento[i]);
+}
 
+bool CConstrJunctor::CigliCorsiaDisegnabili() {
+    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+    AcGePoint3dArray vertici1(0, 8), vertici2(0, 8);
+    AcGeDoubleArray bulge1(0, 8), bulge2(0, 8);
+    CigliCorsia(vertici1, bulge1, vertici2, bulge2);
+    for (const auto& [vertici, bulge] : {std::pair{&vertici1, &bulge1}, std::pair{&vertici2, &bulge2}}) {
+        const DifettoContorno difetto = VerificaContorno(*vertici, *bulge, false);
+        if (difetto == DifettoContorno::kNessuno) continue;
+        // The line the drawing would write, so the user reads the same
+        // reason; nothing of the lane is recorded or drawn.
+        LiberaArrayCorsia();
+        m_corsiaSxCalcolata = false;
+        Log(difetto == DifettoContorno::kIncrocio ? L" - Polilinea che incrocia se stessa, non disegnata: rCIOUT.\r\n"
+                                                  : L" - Polilinea che torna indietro su se stessa, non disegnata: "
+                                                    L"rCIOUT.\r\n");
+        return false;
+    }
+    return true;
+}
+
+bool CConstrJunctor::DisegnaCorsiaAccumulo() {
+    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+    AcGePoint3dArray vertici1(0, 8), vertici2(0, 8);
+    AcGeDoubleArray bulge1(0, 8), bulge2(0, 8);
+    CigliCorsia(vertici1, bulge1, vertici2, bulge2);
     const bool primo = !Disegna(CreaPolilinea(vertici1, bulge1), L"QV-CIGLI", L"rCIOUT").isNull();
     const bool secondo = !Disegna(CreaPolilinea(vertici2, bulge2), L"QV-CIGLI", L"rCIOUT").isNull();
     return primo && secondo;

@@ -462,7 +462,7 @@ TEST_F(CorsiaUrbanaTest, UndividedMainRoadHasNoIslandEdgeToFollow) {
     Costruttore& b = B();
     ASSERT_TRUE(b.CalcolaCorsiaAccumulo());
     EXPECT_FALSE(b.CalcolaCorsiaAccumuloUrbana());
-    EXPECT_EQ(std::wstring(b.m_log), L" - Impossibile creare l'offset di una polilinea di costruzione.\r\n");
+    EXPECT_EQ(std::wstring(b.m_log), L" - La strada principale non ha i cigli dell'isola spartitraffico.\r\n");
     EXPECT_TRUE(b.m_verticiTratto.isEmpty());
     EXPECT_FALSE(b.RegistraCorsiaAccumulo());
 }
