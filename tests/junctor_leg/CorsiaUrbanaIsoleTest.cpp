@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CConstrJunctor.h"
+#include "DxfFile.h"
 #include "LegTest.h"
 #include "PolilineeIntersezione.h"
 #include "QvEngineering.h"
@@ -90,7 +91,20 @@ protected:
     }
 
     // Builds the leg as the command does and checks its lane; answers how it went.
-    Esito Verifica(const legs::Incrocio& i, std::string& motivo) {
+    Esito Verifica(const legs::Incrocio& i, std::string& motivo, const std::string& nome) {
+        const Esito e = VerificaCorsia(i, motivo);
+        // On request each case's drawing is saved, to be looked at.
+        if (const char* cartella = std::getenv("VORTANA_CORSIA_URBANA_DXF")) {
+            m_scenario->Principale()->Chiudi();
+            m_scenario->Ramo()->Chiudi();
+            std::wstring errore;
+            EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + nome + ".dxf", m_db.get(), &errore))
+                << Narrow(errore);
+        }
+        return e;
+    }
+
+    Esito VerificaCorsia(const legs::Incrocio& i, std::string& motivo) {
         legs::Scenario& s = Prepara(i);
         CLanePars& corsie = *s.Ramo()->GetParametriCorsie();
         legs::ImpostaCorsie(corsie, false, false, true, true);
@@ -200,7 +214,7 @@ TEST_F(CorsiaUrbanaSuIsole, EachLegIsWholeWithBothLaneEdgesOrRefusedWithItsCause
                             TearDown();
                             SetUp();
                             std::string motivo;
-                            const Esito e = Verifica(i, motivo);
+                            const Esito e = Verifica(i, motivo, nome);
                             const std::string chiave =
                                 std::string(NomeForma(forma)) + " " + std::to_string(semiIsola).substr(0, 3) +
                                 (lato == CSecondariaJunctor::kDestra ? " destra" : " sinistra");
