@@ -123,6 +123,27 @@ CiglioIsola CiglioIsolaSottoPunto(const CPrincipaleJunctor& principale, bool des
     return esito;
 }
 
+// The offset joins an inner corner with a small loop: the two moved
+// straights cross each other, and an arc about the corner goes back from the
+// end of the first to the start of the second. Where the straights before
+// and after such an arc cross, the loop is cut at their crossing.
+void TagliaAnelliAngoliInterni(AcGePoint3dArray& vertici, AcGeDoubleArray& bulge) {
+    for (int i = 1; i + 2 < vertici.length(); ++i) {
+        if (bulge[i] == 0 || bulge[i - 1] != 0 || bulge[i + 1] != 0) continue;
+        const AcGePoint3d &a = vertici[i - 1], &b = vertici[i], &c = vertici[i + 1], &d = vertici[i + 2];
+        const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
+        const double den = rx * sy - ry * sx;
+        if (std::fabs(den) < 1e-12) continue;
+        const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / den;
+        const double u = ((c.x - a.x) * ry - (c.y - a.y) * rx) / den;
+        if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
+        vertici[i] = AcGePoint3d(a.x + t * rx, a.y + t * ry, 0);
+        bulge[i] = 0;
+        vertici.removeAt(i + 1);
+        bulge.removeAt(i + 1);
+    }
+}
+
 // Appends a vertex unless it lies on the previous one, so that the joined
 // parts of an edge leave no segment of no length.
 void AccodaVertice(AcGePoint3dArray& vertici, AcGeDoubleArray& bulge, const AcGePoint3d& punto, double b) {
@@ -369,6 +390,7 @@ bool CConstrJunctor::CalcolaCorsiaAccumuloUrbana() {
         Log(costruzione::kRigaOffset);
         return false;
     }
+    TagliaAnelliAngoliInterni(vertici, bulge);
     const AcGePoint3d f2(m_F2[0], m_F2[1], 0);
     if (destra) {
         vertici.insertAt(0, f2);

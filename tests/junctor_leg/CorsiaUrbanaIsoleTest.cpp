@@ -73,6 +73,7 @@ const char* NomeForma(legs::FormaIsola f) {
     return nomi[static_cast<int>(f)];
 }
 
+// The leg whole; its lane refused; its lane whole and another step failed.
 enum class Esito { kIntera, kRifiutata, kAltroPasso };
 
 class CorsiaUrbanaSuIsole : public LegTest {
@@ -225,6 +226,11 @@ TEST_F(CorsiaUrbanaSuIsole, EachLegIsWholeWithBothLaneEdgesOrRefusedWithItsCause
                                 EXPECT_EQ(motivo, kMotiviCorsia[2]);
                             } else if (forma == FormaIsola::kContinua) {
                                 EXPECT_EQ(motivo, kMotiviCorsia[1]);
+                            } else if (forma == FormaIsola::kCorta ||
+                                       (forma == FormaIsola::kRastremata && lato == CSecondariaJunctor::kDestra)) {
+                                // The median's moved edge meets the axis once away from
+                                // the leg, through the corner where its narrowing ends.
+                                EXPECT_NE(e, Esito::kRifiutata) << motivo;
                             }
                             ++conteggi[chiave][e == Esito::kIntera     ? "intera"
                                                : e == Esito::kAltroPasso ? "altro passo"
