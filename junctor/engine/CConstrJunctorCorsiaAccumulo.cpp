@@ -80,8 +80,8 @@ double DistanzaCiglioBanchina(const datipoli* asse, const datipoli* ciglio, cons
 
 // The main road's island edge on one side, moved towards the axis: of the
 // pieces the drawing holds for the road (an island broken by openings is
-// drawn in several), the one whose moved copy has a perpendicular foot of
-// the point, the nearest when several have; the element's own edge when the
+// drawn in several), the one whose moved copy has a foot of the point (its
+// nearest point, away from the copy's ends), the nearest when several have; the element's own edge when the
 // drawing has no other. Its moved copy, the foot and the foot's chainage.
 enum class CiglioIsola { kTrovato, kNessuno, kFuori, kOffset };
 
@@ -98,9 +98,15 @@ CiglioIsola CiglioIsolaSottoPunto(const CPrincipaleJunctor& principale, bool des
             !copia.get())
             return;
         if (esito == CiglioIsola::kOffset) esito = CiglioIsola::kFuori;
+        // The nearest point of the copy, not at either end: the perpendicular
+        // foot (or a corner's), which a point past the piece's end has not.
         double d = 0, prog = 0;
         ads_point p;
-        if (DistPPoly(copia.get(), punto, &d, p, &prog, nullptr, nullptr, nullptr, 1) != 1) return;
+        if (DistPPoly(copia.get(), punto, &d, p, &prog, nullptr, nullptr, nullptr, 0) != 1) return;
+        const datipoli* ultimo = copia.get();
+        while (ultimo->next) ultimo = ultimo->next;
+        for (const datipoli* estremo : {static_cast<const datipoli*>(copia.get()), ultimo})
+            if (std::hypot(p[0] - estremo->x, p[1] - estremo->y) < 1e-6) return;
         if (esito == CiglioIsola::kTrovato && std::fabs(d) >= migliore) return;
         esito = CiglioIsola::kTrovato;
         migliore = std::fabs(d);

@@ -69,7 +69,7 @@ const char* const kMotiviCorsia[] = {
 
 const char* NomeForma(legs::FormaIsola f) {
     static const char* const nomi[] = {"continua", "apertura", "apertura_prima", "apertura_dopo", "rastremata",
-                                       "corta"};
+                                       "corta", "varco"};
     return nomi[static_cast<int>(f)];
 }
 
@@ -195,7 +195,8 @@ TEST_F(CorsiaUrbanaSuIsole, EachLegIsWholeWithBothLaneEdgesOrRefusedWithItsCause
     // shape -> island half width -> whole, refused, built with another step failing
     std::map<std::string, std::map<std::string, int>> conteggi;
     for (FormaIsola forma : {FormaIsola::kContinua, FormaIsola::kApertura, FormaIsola::kAperturaPrima,
-                             FormaIsola::kAperturaDopo, FormaIsola::kRastremata, FormaIsola::kCorta})
+                             FormaIsola::kAperturaDopo, FormaIsola::kRastremata, FormaIsola::kCorta,
+                             FormaIsola::kVarco})
         for (double semiIsola : {0.5, 1.0, 2.0})
             for (bool curva : {false, true})
                 for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
@@ -223,13 +224,22 @@ TEST_F(CorsiaUrbanaSuIsole, EachLegIsWholeWithBothLaneEdgesOrRefusedWithItsCause
                             // SLCLm, lies on the axis leaves no room (a 1 m island);
                             // one that never meets the axis gives the lane no end.
                             if (semiIsola == 0.5) {
-                                EXPECT_EQ(motivo, kMotiviCorsia[2]);
+                                // (or F3 beside an opening)
+                                EXPECT_EQ(e, Esito::kRifiutata);
+                                if (forma == FormaIsola::kContinua || forma == FormaIsola::kCorta) {
+                                    EXPECT_EQ(motivo, kMotiviCorsia[2]);
+                                } else {
+                                    EXPECT_TRUE(motivo == kMotiviCorsia[2] || motivo == kMotiviCorsia[0]) << motivo;
+                                }
                             } else if (forma == FormaIsola::kContinua) {
                                 EXPECT_EQ(motivo, kMotiviCorsia[1]);
                             } else if (forma == FormaIsola::kCorta ||
-                                       (forma == FormaIsola::kRastremata && lato == CSecondariaJunctor::kDestra)) {
+                                       (forma == FormaIsola::kRastremata && lato == CSecondariaJunctor::kDestra) ||
+                                       (forma == FormaIsola::kVarco && angolo < 120)) {
                                 // The median's moved edge meets the axis once away from
-                                // the leg, through the corner where its narrowing ends.
+                                // the leg, through the corner where its narrowing ends;
+                                // past a short opening, on the piece beside F3 (at 120
+                                // degrees F3 lies in the opening on the right).
                                 EXPECT_NE(e, Esito::kRifiutata) << motivo;
                             }
                             ++conteggi[chiave][e == Esito::kIntera     ? "intera"

@@ -40,7 +40,7 @@ std::string Descrivi(const Incrocio& i) {
       << static_cast<int>(i.banchinaPrincipale * 10);
     if (i.progIniziale != 0) s << "_da" << static_cast<int>(i.progIniziale);
     static const char* const forme[] = {"_divisa", "_apertura", "_apertura_prima", "_apertura_dopo",
-                                        "_isola_rastremata", "_isola_corta"};
+                                        "_isola_rastremata", "_isola_corta", "_varco"};
     if (i.semiIsola > 0) s << (i.fineIsola > 0 ? "_isola_che_finisce" : forme[static_cast<int>(i.formaIsola)]);
     if (i.semiIsola > 0 && i.fineIsola <= 0 && i.formaIsola != FormaIsola::kContinua)
         s << static_cast<int>(i.semiIsola * 20) << "dm";
@@ -80,6 +80,7 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
         case FormaIsola::kAperturaDopo: pezzi = {{0, s0 - 30, 0, 10}, {s0 - 5, fine, 10, 0}}; break;
         case FormaIsola::kRastremata: pezzi = {{0, s0 + 80, 0, 40}}; break;
         case FormaIsola::kCorta: pezzi = {{s0 - 70, s0 + 70, 30, 30}}; break;
+        case FormaIsola::kVarco: pezzi = {{s0 - 100, s0 - 3, 40, 0}, {s0 + 5, s0 + 100, 0, 40}}; break;
         case FormaIsola::kContinua: break;
         }
         for (std::size_t k = 0; k < pezzi.size(); ++k) {

@@ -22,6 +22,8 @@ enum class FormaIsola {
     kAperturaDopo,  // broken from -30 to -5: the piece nearer the crossing lies after it
     kRastremata,    // full width up to 40, narrowing to the axis at 80, nothing beyond
     kCorta,         // a short median from -70 to 70, narrowing to the axis over 30 m at either end
+    kVarco,         // broken from -3 to 5 with blunt ends; each piece narrows onto the axis over 40 m at 100 from
+                    // the crossing
 };
 
 struct Incrocio {
