@@ -18,6 +18,7 @@
 #include "CostruzioneComune.h"
 #include "PolilineeJunctor.h"
 #include "QvEngineering.h"
+#include "TranslatorBinding.h"
 
 namespace {
 
@@ -79,10 +80,11 @@ double DistanzaCiglioBanchina(const datipoli* asse, const datipoli* ciglio, cons
 }
 
 // The main road's island edge on one side, moved towards the axis: of the
-// pieces the drawing holds for the road (an island broken by openings is
-// drawn in several), the one whose moved copy has a foot of the point (its
-// nearest point, away from the copy's ends), the nearest when several have; the element's own edge when the
-// drawing has no other. Its moved copy, the foot and the foot's chainage.
+// element's own edge and the pieces of its kind the drawing holds for the
+// road (an island broken by openings is drawn in several), the one whose
+// moved copy has a foot of the point (its nearest point, away from the
+// copy's ends), the nearest when several have. Its moved copy, the foot and
+// the foot's chainage.
 enum class CiglioIsola { kTrovato, kNessuno, kFuori, kOffset };
 
 CiglioIsola CiglioIsolaSottoPunto(const CPrincipaleJunctor& principale, bool destra, double distanza,
@@ -480,9 +482,13 @@ bool CConstrJunctor::CigliCorsiaDisegnabili() {
         // reason; nothing of the lane is recorded or drawn.
         LiberaArrayCorsia();
         m_corsiaSxCalcolata = false;
-        Log(difetto == DifettoContorno::kIncrocio ? L" - Polilinea che incrocia se stessa, non disegnata: rCIOUT.\r\n"
-                                                  : L" - Polilinea che torna indietro su se stessa, non disegnata: "
-                                                    L"rCIOUT.\r\n");
+        CString riga;
+        riga.Format(L"%s%s.\r\n",
+                    TranslateText(difetto == DifettoContorno::kIncrocio
+                                      ? L" - Polilinea che incrocia se stessa, non disegnata: "
+                                      : L" - Polilinea che torna indietro su se stessa, non disegnata: "),
+                    L"rCIOUT");
+        m_log += riga;
         return false;
     }
     return true;
