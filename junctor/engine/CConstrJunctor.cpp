@@ -280,7 +280,8 @@ void CConstrJunctor::Costruisci() {
 
     if (corsiaSx) {
         // The lane is recorded and drawn only once it was computed whole.
-        if (CalcolaCorsiaAccumulo() && (!corsiaSxUrbana || CalcolaCorsiaAccumuloUrbana())) {
+        if (CalcolaCorsiaAccumulo() && (!corsiaSxUrbana || CalcolaCorsiaAccumuloUrbana()) &&
+            CigliCorsiaDisegnabili()) {
             CostruisciCorsiaAccumulo();
             const int inizio = m_secondaria->GetLog().GetLength();
             if (!m_secondaria->CalcolaIsola(m_principale, true, false, false)) {
@@ -313,7 +314,11 @@ void CConstrJunctor::Costruisci() {
         Log(L"Errore!\r\n");
         esito = false;
     }
-    if (corsiaSx) DisegnaCorsiaAccumulo();
+    // A lane recorded is drawn whole: an edge that cannot be drawn fails the leg.
+    if (corsiaSx && m_corsiaSxCalcolata && !DisegnaCorsiaAccumulo()) {
+        Log(L"Errore!\r\n");
+        esito = false;
+    }
 
     bool principaleChiusa = false;
     if (corsiaImm || corsiaUsc) {

@@ -95,6 +95,9 @@ public:
     bool CostruisciCorsiaAccumulo();
     bool RegistraCorsiaAccumulo();
     bool DisegnaCorsiaAccumulo();
+    // Whether both edges of the lane computed would be drawn (neither crosses
+    // itself nor turns back); the reason of one that would not goes into the log.
+    bool CigliCorsiaDisegnabili();
     bool RegistraCorsieImmUsc();
 
     // Removes from the alignment's lane lists (1512, 1511, 1513, 1514, 1515)
@@ -127,6 +130,9 @@ protected:
     void LogIsolaMancante(int inizio);
     // Frees the left-turn lane's working arrays.
     void LiberaArrayCorsia();
+    // The left-turn lane's two edges as they are drawn.
+    void CigliCorsia(AcGePoint3dArray& vertici1, AcGeDoubleArray& bulge1, AcGePoint3dArray& vertici2,
+                     AcGeDoubleArray& bulge2) const;
 
     CPrincipaleJunctor* m_principale = nullptr;
     CSecondariaJunctor* m_secondaria = nullptr;

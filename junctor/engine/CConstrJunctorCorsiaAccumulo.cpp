@@ -8,12 +8,17 @@
 // points they stand for on the main axis: the offset copies start their
 // chainages at 0 and, on a curve, differ in length from the axis.
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "CCigliBanchineMgr.h"
 #include "CConstrJunctor.h"
+#include "ContornoPolilinea.h"
 #include "IndicePunti.h"
 #include "CostruzioneComune.h"
 #include "PolilineeJunctor.h"
 #include "QvEngineering.h"
+#include "TranslatorBinding.h"
 
 namespace {
 
@@ -29,11 +34,9 @@ constexpr double kSegmentoMinimo = 0.001;
 constexpr int kListaCorsiaSx = 1513;
 constexpr int kDatoCorsiaSx1 = 22054;
 constexpr int kDatoCorsiaSx2 = 22055;
-
-
-
-
-
+// How far from the main axis the island edge, moved towards it, must stay on
+// the leg's side to leave the urban lane a second edge.
+constexpr double kMargineIsola = 0.01;
 
 // Of the points of a circle about `centro`, the one an arc from `inizio`
 // turning clockwise reaches first.
@@ -74,6 +77,79 @@ double DistanzaCiglioBanchina(const datipoli* asse, const datipoli* ciglio, cons
     if (!asse || XYdaProgsuDatiPoli(asse, progressiva, punto, nullptr) != 0) return -1;
     if (!Piede(ciglio, punto, suCiglio, prog) || !Piede(banchina, punto, suBanchina, prog)) return -1;
     return std::hypot(suCiglio[0] - suBanchina[0], suCiglio[1] - suBanchina[1]);
+}
+
+// The main road's island edge on one side, moved towards the axis: of the
+// element's own edge and the pieces of its kind the drawing holds for the
+// road (an island broken by openings is drawn in several), the one whose
+// moved copy has a foot of the point (its nearest point, away from the
+// copy's ends), the nearest when several have. Its moved copy, the foot and
+// the foot's chainage.
+enum class CiglioIsola { kTrovato, kNessuno, kFuori, kOffset };
+
+CiglioIsola CiglioIsolaSottoPunto(const CPrincipaleJunctor& principale, bool destra, double distanza,
+                                  const ads_point punto, Lista& spostato, ads_point piede, double& progressiva) {
+    CiglioIsola esito = CiglioIsola::kNessuno;
+    double migliore = 0;
+    auto Prova = [&](const datipoli* pezzo) {
+        if (!pezzo) return;
+        if (esito == CiglioIsola::kNessuno) esito = CiglioIsola::kOffset;
+        Lista copia;
+        if (!OffsetPolilinea(destra ? kLatoOffsetDestro : 0, distanza, pezzo, nullptr, kSegmentoMinimo,
+                             copia.Uscita()) ||
+            !copia.get())
+            return;
+        if (esito == CiglioIsola::kOffset) esito = CiglioIsola::kFuori;
+        // The nearest point of the copy, not at either end: the perpendicular
+        // foot (or a corner's), which a point past the piece's end has not.
+        double d = 0, prog = 0;
+        ads_point p;
+        if (DistPPoly(copia.get(), punto, &d, p, &prog, nullptr, nullptr, nullptr, 0) != 1) return;
+        const datipoli* ultimo = copia.get();
+        while (ultimo->next) ultimo = ultimo->next;
+        for (const datipoli* estremo : {static_cast<const datipoli*>(copia.get()), ultimo})
+            if (std::hypot(p[0] - estremo->x, p[1] - estremo->y) < 1e-6) return;
+        if (esito == CiglioIsola::kTrovato && std::fabs(d) >= migliore) return;
+        esito = CiglioIsola::kTrovato;
+        migliore = std::fabs(d);
+        Copia(piede, p);
+        progressiva = prog;
+        *spostato.Uscita() = copia.Rilascia();
+    };
+    // The element's own edge, then every piece of its kind.
+    Prova(destra ? principale.GetDatiPoliCiglioIsolaDx() : principale.GetDatiPoliCiglioIsolaSx());
+    CCigliBanchineMgr ricerca;
+    const CString nome = principale.GetNome();
+    ricerca.Inizializza(nome, 0, 2, punto);
+    if (ricerca.Cerca()) {
+        const auto& candidati = ricerca.Candidati(destra ? CCigliBanchineMgr::kCIDX : CCigliBanchineMgr::kCISX);
+        for (INT_PTR i = 0; i < candidati.GetSize(); ++i) {
+            Lista pezzo;
+            if (LeggiDATIPOLI(candidati[i].nome, pezzo.Uscita())) Prova(pezzo.get());
+        }
+    }
+    return esito;
+}
+
+// The offset joins an inner corner with a small loop: the two moved
+// straights cross each other, and an arc about the corner goes back from the
+// end of the first to the start of the second. Where the straights before
+// and after such an arc cross, the loop is cut at their crossing.
+void TagliaAnelliAngoliInterni(AcGePoint3dArray& vertici, AcGeDoubleArray& bulge) {
+    for (int i = 1; i + 2 < vertici.length(); ++i) {
+        if (bulge[i] == 0 || bulge[i - 1] != 0 || bulge[i + 1] != 0) continue;
+        const AcGePoint3d &a = vertici[i - 1], &b = vertici[i], &c = vertici[i + 1], &d = vertici[i + 2];
+        const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
+        const double den = rx * sy - ry * sx;
+        if (std::fabs(den) < 1e-12) continue;
+        const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / den;
+        const double u = ((c.x - a.x) * ry - (c.y - a.y) * rx) / den;
+        if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
+        vertici[i] = AcGePoint3d(a.x + t * rx, a.y + t * ry, 0);
+        bulge[i] = 0;
+        vertici.removeAt(i + 1);
+        bulge.removeAt(i + 1);
+    }
 }
 
 // Appends a vertex unless it lies on the previous one, so that the joined
@@ -265,34 +341,46 @@ bool CConstrJunctor::CalcolaCorsiaAccumuloUrbana() {
 
     const bool destra = m_secondaria->GetLato() == CSecondariaJunctor::kDestra;
     const datipoli* asse = m_principale->GetDatiPoliAsse();
-    const datipoli* isola =
-        destra ? m_principale->GetDatiPoliCiglioIsolaDx() : m_principale->GetDatiPoliCiglioIsolaSx();
 
-    // 1. The island edge on the leg's side moved SLCLm towards the main axis.
+    // 1. The island edge on the leg's side moved SLCLm towards the main axis:
+    // the piece of it beside F3, where the second edge crosses to it.
     Lista ei;
-    if (!OffsetPolilinea(destra ? kLatoOffsetDestro : 0, -m_corsie->SLCLm.GetValore(), isola, nullptr,
-                         kSegmentoMinimo, ei.Uscita()) ||
-        !ei.get()) {
-        Log(costruzione::kRigaOffset);
+    ads_point piede;
+    double progPiede = 0;
+    switch (CiglioIsolaSottoPunto(*m_principale, destra, -m_corsie->SLCLm.GetValore(), m_F3, ei, piede, progPiede)) {
+    case CiglioIsola::kTrovato: break;
+    case CiglioIsola::kNessuno:
+        Log(L" - La strada principale non ha i cigli dell'isola spartitraffico.\r\n");
+        return false;
+    case CiglioIsola::kOffset: Log(costruzione::kRigaOffset); return false;
+    case CiglioIsola::kFuori:
+        // F3 lies beside no piece of the island (in an opening, past its end).
+        Log(L" - Corsia di accumulo fuori dalla strada principale.\r\n");
+        return false;
+    }
+    // The moved edge must stay on the leg's side of the axis there (F3's
+    // side): on the axis or beyond it the island leaves no room for the lane.
+    double lato = 0, latoF3 = 0;
+    if (DistPPoly(asse, piede, &lato, nullptr, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        DistPPoly(asse, m_F3, &latoF3, nullptr, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        lato * (latoF3 > 0 ? 1 : -1) < kMargineIsola) {
+        Log(L" - Isola spartitraffico troppo stretta per la corsia di accumulo: il suo ciglio, spostato verso "
+            L"l'asse, non resta dalla parte della strada secondaria.\r\n");
         return false;
     }
 
-    // 2-3. The lane's second edge follows that line from F3 to where it
-    // meets the main axis; on the left only the part before F3 counts.
+    // 2-3. The lane's second edge follows that line from the foot of F3 to
+    // where it meets the main axis, away from the leg (the way the lane
+    // stores): the part after the foot on the right, before it on the left.
     Lista parte;
-    const datipoli* taglio = ei.get();
-    if (!destra) {
-        ads_point piede;
-        double progPiede = 0, distanza = 0;
-        if (DistPPoly(ei.get(), m_F3, &distanza, piede, &progPiede, nullptr, nullptr, nullptr, 0) != 1 ||
-            estraiCopiaDATIPOLI(ei.get(), nullptr, &progPiede, parte.Uscita()) != 1 || !parte.get()) {
-            Log(costruzione::kRigaOffset);
-            return false;
-        }
-        taglio = parte.get();
+    const double* da = destra ? &progPiede : nullptr;
+    const double* a = destra ? nullptr : &progPiede;
+    if (estraiCopiaDATIPOLI(ei.get(), da, a, parte.Uscita()) != 1 || !parte.get()) {
+        Log(costruzione::kRigaOffset);
+        return false;
     }
     AcGePoint3dArray incroci;
-    Inters_2_DATIPOLI_2D(taglio, asse, incroci, 0, 0, 1);
+    Inters_2_DATIPOLI_2D(parte.get(), asse, incroci, 0, 0, 1);
     // 4. Without exactly one crossing the lane has no end.
     if (incroci.length() != 1) {
         Log(L" - Il ciglio dell'isola spartitraffico non incontra l'asse della strada principale in un solo "
@@ -304,12 +392,13 @@ bool CConstrJunctor::CalcolaCorsiaAccumuloUrbana() {
 
     AcGePoint3dArray vertici(0, 8);
     AcGeDoubleArray bulge(0, 8);
-    const bool estratto = destra ? EstraiTrattoPolilinea(taglio, m_F3, Q, vertici, bulge, nullptr, nullptr)
-                                 : EstraiTrattoPolilinea(taglio, Q, m_F3, vertici, bulge, nullptr, nullptr);
+    const bool estratto = destra ? EstraiTrattoPolilinea(parte.get(), piede, Q, vertici, bulge, nullptr, nullptr)
+                                 : EstraiTrattoPolilinea(parte.get(), Q, piede, vertici, bulge, nullptr, nullptr);
     if (!estratto) {
         Log(costruzione::kRigaOffset);
         return false;
     }
+    TagliaAnelliAngoliInterni(vertici, bulge);
     const AcGePoint3d f2(m_F2[0], m_F2[1], 0);
     if (destra) {
         vertici.insertAt(0, f2);
@@ -361,13 +450,11 @@ bool CConstrJunctor::RegistraCorsiaAccumulo() {
     return true;
 }
 
-bool CConstrJunctor::DisegnaCorsiaAccumulo() {
-    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+void CConstrJunctor::CigliCorsia(AcGePoint3dArray& vertici1, AcGeDoubleArray& bulge1, AcGePoint3dArray& vertici2,
+                                 AcGeDoubleArray& bulge2) const {
     const bool urbana = m_corsie && Acceso(m_corsie->GetCorsiaSxUrbano());
 
     // Edge 1: the arc about Y from F2y to Z.
-    AcGePoint3dArray vertici1(0, 8);
-    AcGeDoubleArray bulge1(0, 8);
     vertici1.append(AcGePoint3d(m_F2y[0], m_F2y[1], 0));
     bulge1.append(m_bulgeCorsia);
     vertici1.append(AcGePoint3d(m_Z[0], m_Z[1], 0));
@@ -375,15 +462,43 @@ bool CConstrJunctor::DisegnaCorsiaAccumulo() {
 
     // Edge 2: the lane offset, for the rural lane from F2 and on into the
     // widening.
-    AcGePoint3dArray vertici2(0, 8);
-    AcGeDoubleArray bulge2(0, 8);
     if (!urbana) AccodaVertice(vertici2, bulge2, AcGePoint3d(m_F2[0], m_F2[1], 0), 0.0);
     for (int i = 0; i < m_verticiTratto.length(); ++i)
         AccodaVertice(vertici2, bulge2, m_verticiTratto[i], m_bulgeTratto[i]);
     if (!urbana)
         for (int i = 0; i < m_verticiAllargamento.length(); ++i)
             AccodaVertice(vertici2, bulge2, m_verticiAllargamento[i], m_bulgeAllargamento[i]);
+}
 
+bool CConstrJunctor::CigliCorsiaDisegnabili() {
+    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+    AcGePoint3dArray vertici1(0, 8), vertici2(0, 8);
+    AcGeDoubleArray bulge1(0, 8), bulge2(0, 8);
+    CigliCorsia(vertici1, bulge1, vertici2, bulge2);
+    for (const auto& [vertici, bulge] : {std::pair{&vertici1, &bulge1}, std::pair{&vertici2, &bulge2}}) {
+        const DifettoContorno difetto = VerificaContorno(*vertici, *bulge, false);
+        if (difetto == DifettoContorno::kNessuno) continue;
+        // The line the drawing would write, so the user reads the same
+        // reason; nothing of the lane is recorded or drawn.
+        LiberaArrayCorsia();
+        m_corsiaSxCalcolata = false;
+        CString riga;
+        riga.Format(L"%s%s.\r\n",
+                    TranslateText(difetto == DifettoContorno::kIncrocio
+                                      ? L" - Polilinea che incrocia se stessa, non disegnata: "
+                                      : L" - Polilinea che torna indietro su se stessa, non disegnata: "),
+                    L"rCIOUT");
+        m_log += riga;
+        return false;
+    }
+    return true;
+}
+
+bool CConstrJunctor::DisegnaCorsiaAccumulo() {
+    if (!m_corsiaSxCalcolata || m_verticiTratto.isEmpty()) return false;
+    AcGePoint3dArray vertici1(0, 8), vertici2(0, 8);
+    AcGeDoubleArray bulge1(0, 8), bulge2(0, 8);
+    CigliCorsia(vertici1, bulge1, vertici2, bulge2);
     const bool primo = !Disegna(CreaPolilinea(vertici1, bulge1), L"QV-CIGLI", L"rCIOUT").isNull();
     const bool secondo = !Disegna(CreaPolilinea(vertici2, bulge2), L"QV-CIGLI", L"rCIOUT").isNull();
     return primo && secondo;

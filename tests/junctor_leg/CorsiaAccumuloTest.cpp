@@ -315,6 +315,44 @@ TEST(Allargamento, PointsAlongTheTransition) {
 // ---------------------------------------------------------------------------
 // A lane that cannot be built leaves nothing behind.
 
+// A lane whose edge would not be drawn is refused before anything of it is
+// recorded: its second edge turning back, or crossing itself.
+TEST_F(CorsiaTest, LaneWhoseEdgeWouldNotBeDrawnIsRefusedBeforeItIsRecorded) {
+    struct Caso {
+        const char* nome;
+        std::vector<AcGePoint3d> coda;  // vertices appended to the lane offset, as offsets from its last one
+        const wchar_t* riga;
+    } casi[] = {
+        {"torna_indietro", {AcGePoint3d(-5, 0, 0)},
+         L" - Polilinea che torna indietro su se stessa, non disegnata: rCIOUT.\r\n"},
+        {"incrocia", {AcGePoint3d(2, 0, 0), AcGePoint3d(1, 3, 0), AcGePoint3d(1, -3, 0)},
+         L" - Polilinea che incrocia se stessa, non disegnata: rCIOUT.\r\n"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        TearDown();
+        SetUp();
+        legs::Scenario& s = PreparaCorsia(legs::Incrocio{});
+        Costruttore& b = B();
+        ASSERT_TRUE(b.CalcolaCorsiaAccumulo());
+        EXPECT_TRUE(b.CigliCorsiaDisegnabili()) << std::wstring(b.m_log);
+        // The lane offset (along O3, before the widening) made to fail.
+        const AcGePoint3d ultimo = b.m_verticiTratto.last();
+        for (const AcGePoint3d& d : k.coda) {
+            b.m_verticiTratto.append(AcGePoint3d(ultimo.x + d.x, ultimo.y + d.y, 0));
+            b.m_bulgeTratto.append(0.0);
+        }
+        EXPECT_FALSE(b.CigliCorsiaDisegnabili());
+        EXPECT_EQ(std::wstring(b.m_log), k.riga);
+        EXPECT_TRUE(b.m_verticiTratto.isEmpty() && b.m_verticiAllargamento.isEmpty());
+        EXPECT_FALSE(b.RegistraCorsiaAccumulo());
+        EXPECT_FALSE(b.DisegnaCorsiaAccumulo());
+        EXPECT_EQ(b.Tracciato()->getListaDati(1513)->getNumero(), 0);
+        EXPECT_TRUE(Disegnate(L"rCIOUT").empty());
+        (void)s;
+    }
+}
+
 TEST_F(CorsiaTest, FailedLaneKeepsNoArraysWritesNoRecordsAndDrawsNothing) {
     struct Caso {
         const wchar_t* parametro;
@@ -462,7 +500,7 @@ TEST_F(CorsiaUrbanaTest, UndividedMainRoadHasNoIslandEdgeToFollow) {
     Costruttore& b = B();
     ASSERT_TRUE(b.CalcolaCorsiaAccumulo());
     EXPECT_FALSE(b.CalcolaCorsiaAccumuloUrbana());
-    EXPECT_EQ(std::wstring(b.m_log), L" - Impossibile creare l'offset di una polilinea di costruzione.\r\n");
+    EXPECT_EQ(std::wstring(b.m_log), L" - La strada principale non ha i cigli dell'isola spartitraffico.\r\n");
     EXPECT_TRUE(b.m_verticiTratto.isEmpty());
     EXPECT_FALSE(b.RegistraCorsiaAccumulo());
 }

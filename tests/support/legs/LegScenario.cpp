@@ -39,7 +39,11 @@ std::string Descrivi(const Incrocio& i) {
       << (i.verso == 1 ? "In" : "Out") << "_" << static_cast<int>(i.angoloGradi) << "gradi_banchina"
       << static_cast<int>(i.banchinaPrincipale * 10);
     if (i.progIniziale != 0) s << "_da" << static_cast<int>(i.progIniziale);
-    if (i.semiIsola > 0) s << (i.fineIsola > 0 ? "_isola_che_finisce" : "_divisa");
+    static const char* const forme[] = {"_divisa", "_apertura", "_apertura_prima", "_apertura_dopo",
+                                        "_isola_rastremata", "_isola_corta", "_varco"};
+    if (i.semiIsola > 0) s << (i.fineIsola > 0 ? "_isola_che_finisce" : forme[static_cast<int>(i.formaIsola)]);
+    if (i.semiIsola > 0 && i.fineIsola <= 0 && i.formaIsola != FormaIsola::kContinua)
+        s << static_cast<int>(i.semiIsola * 20) << "dm";
     return s.str();
 }
 
@@ -61,9 +65,38 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaPrincipale.semiDx = m_stradaPrincipale.semiSx = incrocio.semiPrincipale;
     m_stradaPrincipale.banchinaDx = m_stradaPrincipale.banchinaSx = incrocio.banchinaPrincipale;
     m_stradaPrincipale.semiIsola = incrocio.semiIsola;
+    // The crossing's distance along the axis.
+    const double s0 = incrocio.curva ? 300 + incrocio.raggioCurva * m_direzione : 400;
+    if (incrocio.semiIsola > 0 && incrocio.fineIsola <= 0 && incrocio.formaIsola != FormaIsola::kContinua) {
+        const double fine = geomcheck::GeometryChecker(m_stradaPrincipale.asse).Length();
+        // Pieces as (from, to, narrowing at the start, at the end).
+        struct Pezzo {
+            double da, a, rastremaDa, rastremaA;
+        };
+        std::vector<Pezzo> pezzi;
+        switch (incrocio.formaIsola) {
+        case FormaIsola::kApertura: pezzi = {{0, s0 - 15, 0, 10}, {s0 + 15, fine, 10, 0}}; break;
+        case FormaIsola::kAperturaPrima: pezzi = {{0, s0 + 5, 0, 10}, {s0 + 30, fine, 10, 0}}; break;
+        case FormaIsola::kAperturaDopo: pezzi = {{0, s0 - 30, 0, 10}, {s0 - 5, fine, 10, 0}}; break;
+        case FormaIsola::kRastremata: pezzi = {{0, s0 + 80, 0, 40}}; break;
+        case FormaIsola::kCorta: pezzi = {{s0 - 70, s0 + 70, 30, 30}}; break;
+        case FormaIsola::kVarco: pezzi = {{s0 - 100, s0 - 3, 40, 0}, {s0 + 5, s0 + 100, 0, 40}}; break;
+        case FormaIsola::kContinua: break;
+        }
+        for (std::size_t k = 0; k < pezzi.size(); ++k) {
+            const Pezzo& p = pezzi[k];
+            auto dx = roads::IsolaTratto(m_stradaPrincipale.asse, incrocio.semiIsola, p.da, p.a, p.rastremaDa, p.rastremaA);
+            auto sx = roads::IsolaTratto(m_stradaPrincipale.asse, -incrocio.semiIsola, p.da, p.a, p.rastremaDa, p.rastremaA);
+            if (k == 0) {
+                m_stradaPrincipale.isolaDx = dx;
+                m_stradaPrincipale.isolaSx = sx;
+            } else {
+                m_stradaPrincipale.pezziIsolaDx.push_back(dx);
+                m_stradaPrincipale.pezziIsolaSx.push_back(sx);
+            }
+        }
+    }
     if (incrocio.semiIsola > 0 && incrocio.fineIsola > 0) {
-        // The crossing's distance along the axis.
-        const double s0 = incrocio.curva ? 300 + incrocio.raggioCurva * m_direzione : 400;
         if (incrocio.lato == CSecondariaJunctor::kDestra)
             m_stradaPrincipale.isolaDx =
                 roads::IsolaRastremata(m_stradaPrincipale.asse, incrocio.semiIsola, s0, s0 + incrocio.fineIsola);

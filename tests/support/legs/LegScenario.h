@@ -13,6 +13,19 @@
 
 namespace legs {
 
+// The shape of a divided main road's central island, on both sides alike
+// (distances along the axis from the crossing, towards increasing chainage).
+enum class FormaIsola {
+    kContinua,      // full width all along
+    kApertura,      // broken from -15 to 15, each piece narrowing to the axis over its last 10 m
+    kAperturaPrima, // broken from 5 to 30: the piece nearer the crossing lies before it
+    kAperturaDopo,  // broken from -30 to -5: the piece nearer the crossing lies after it
+    kRastremata,    // full width up to 40, narrowing to the axis at 80, nothing beyond
+    kCorta,         // a short median from -70 to 70, narrowing to the axis over 30 m at either end
+    kVarco,         // broken from -3 to 5 with blunt ends; each piece narrows onto the axis over 40 m at 100 from
+                    // the crossing
+};
+
 struct Incrocio {
     bool curva = false;             // main road on a circular curve (turning left)
     double raggioCurva = 400;       // that curve's radius
@@ -22,6 +35,7 @@ struct Incrocio {
     double semiIsola = 0;           // > 0: divided main road with central island edges
     double fineIsola = 0;           // > 0: the island edge on the leg's side narrows from the crossing to the
                                     // axis this far past the leg (along the main road's traffic on that side)
+    FormaIsola formaIsola = FormaIsola::kContinua;  // with semiIsola > 0 and no fineIsola
     int lato = CSecondariaJunctor::kDestra;
     int verso = CSecondariaJunctor::kIn;
     double angoloGradi = 90;        // between the main road and the leg, measured from the main's forward direction

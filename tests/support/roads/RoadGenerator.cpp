@@ -76,42 +76,56 @@ std::vector<Vertex> Offset(const std::vector<Vertex>& asse, double d) {
     return out;
 }
 
-std::vector<Vertex> IsolaRastremata(const std::vector<Vertex>& asse, double distanza, double da, double a) {
-    geomcheck::GeometryChecker g(asse);
-    const double lunghezza = g.Length();
-    // The axis point and direction at a distance along it.
-    auto Punto = [&](double t, double& x, double& y, double& dir) {
-        double percorsa = 0;
-        for (std::size_t i = 0; i + 1 < asse.size(); ++i) {
-            const geomcheck::Arc s = g.Segment(i);
-            if (t > percorsa + s.length && i + 2 < asse.size()) {
-                percorsa += s.length;
-                continue;
-            }
-            const double f = s.length > 0 ? (t - percorsa) / s.length : 0;
-            if (!s.isArc) {
-                x = asse[i].x + f * (asse[i + 1].x - asse[i].x);
-                y = asse[i].y + f * (asse[i + 1].y - asse[i].y);
-                dir = g.TangentOut(i);
-            } else {
-                const double ang = s.sweep * f, rx = asse[i].x - s.centre.x, ry = asse[i].y - s.centre.y;
-                x = s.centre.x + rx * std::cos(ang) - ry * std::sin(ang);
-                y = s.centre.y + rx * std::sin(ang) + ry * std::cos(ang);
-                dir = g.TangentOut(i) + ang;
-            }
-            return;
+namespace {
+
+// The axis point and direction at a distance along it (past its end, on
+// the last segment prolonged).
+void PuntoAsse(const std::vector<Vertex>& asse, const geomcheck::GeometryChecker& g, double t, double& x, double& y,
+               double& dir) {
+    double percorsa = 0;
+    for (std::size_t i = 0; i + 1 < asse.size(); ++i) {
+        const geomcheck::Arc s = g.Segment(i);
+        if (t > percorsa + s.length && i + 2 < asse.size()) {
+            percorsa += s.length;
+            continue;
         }
-    };
-    const double inizio = a < da ? a : 0, fine = a < da ? lunghezza : a;
+        const double f = s.length > 0 ? (t - percorsa) / s.length : 0;
+        if (!s.isArc) {
+            x = asse[i].x + f * (asse[i + 1].x - asse[i].x);
+            y = asse[i].y + f * (asse[i + 1].y - asse[i].y);
+            dir = g.TangentOut(i);
+        } else {
+            const double ang = s.sweep * f, rx = asse[i].x - s.centre.x, ry = asse[i].y - s.centre.y;
+            x = s.centre.x + rx * std::cos(ang) - ry * std::sin(ang);
+            y = s.centre.y + rx * std::sin(ang) + ry * std::cos(ang);
+            dir = g.TangentOut(i) + ang;
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+std::vector<Vertex> IsolaRastremata(const std::vector<Vertex>& asse, double distanza, double da, double a) {
+    const double lunghezza = geomcheck::GeometryChecker(asse).Length();
+    // Full width beyond da, none at a, evenly between.
+    return a < da ? IsolaTratto(asse, distanza, a, lunghezza, da - a, 0)
+                  : IsolaTratto(asse, distanza, 0, a, 0, a - da);
+}
+
+std::vector<Vertex> IsolaTratto(const std::vector<Vertex>& asse, double distanza, double da, double a,
+                                double rastremaDa, double rastremaA) {
+    geomcheck::GeometryChecker g(asse);
     std::vector<Vertex> out;
-    const int passi = static_cast<int>(std::ceil(fine - inizio));
+    const int passi = static_cast<int>(std::ceil(a - da));
     for (int k = 0; k <= passi; ++k) {
-        const double t = std::min(fine, inizio + k);
-        // Full width beyond da, none at a, evenly between.
-        const double quota = std::clamp((t - a) / (da - a), 0.0, 1.0);
+        const double t = std::min(a, da + k);
+        double quota = 1.0;
+        if (rastremaDa > 0) quota = std::min(quota, (t - da) / rastremaDa);
+        if (rastremaA > 0) quota = std::min(quota, (a - t) / rastremaA);
         double x = 0, y = 0, dir = 0;
-        Punto(t, x, y, dir);
-        const double d = distanza * quota;
+        PuntoAsse(asse, g, t, x, y, dir);
+        const double d = distanza * std::clamp(quota, 0.0, 1.0);
         out.push_back({x + d * std::sin(dir), y - d * std::cos(dir), 0});
     }
     return out;
@@ -143,6 +157,9 @@ std::vector<Polilinea> PolilineeDi(const Strada& s) {
         out.push_back(
             {b.layer, b.kind, dato ? proprio : Offset(s.asse, b.offset), DatiPolilinea(b.kind, proprietario)});
     }
+    for (const auto& [kind, pezzi] : {std::pair{L"CIDX", &s.pezziIsolaDx}, std::pair{L"CISX", &s.pezziIsolaSx}})
+        for (const std::vector<Vertex>& pezzo : *pezzi)
+            out.push_back({kLayerCigli, kind, pezzo, DatiPolilinea(kind, proprietario)});
     return out;
 }
 

@@ -51,6 +51,9 @@ struct Strada {
     double banchinaDx = 1.5, banchinaSx = 1.5;  // edge to shoulder
     double semiIsola = 0.0;     // > 0: divided road, island edges this far from the axis
     std::vector<Vertex> isolaDx, isolaSx;  // when given, the island edges drawn instead of those offsets
+    // Further pieces of the island edges (an island broken by openings),
+    // drawn after the axis, edges and shoulders.
+    std::vector<std::vector<Vertex>> pezziIsolaDx, pezziIsolaSx;
     bool proprietarioVuoto = false;  // edges whose owner text is empty
     std::vector<Profilo> profili;
     std::vector<Record> records;
@@ -93,6 +96,13 @@ std::vector<Vertex> Offset(const std::vector<Vertex>& asse, double distanza);
 // the axis between two distances along it: it ends on the axis at `a` when
 // a > da, or starts there when a < da. Straight, a vertex every metre.
 std::vector<Vertex> IsolaRastremata(const std::vector<Vertex>& asse, double distanza, double da, double a);
+
+// A piece of an island edge at a signed offset (> 0 to the right) between two
+// distances along the axis, narrowing evenly to the axis over the given
+// lengths at its start and at its end (0: it stops at full width). A vertex
+// every metre.
+std::vector<Vertex> IsolaTratto(const std::vector<Vertex>& asse, double distanza, double da, double a,
+                                double rastremaDa, double rastremaA);
 
 // Layouts the tests use.
 Strada Rettilineo(const std::wstring& nome, Vertex da, Vertex a);
