@@ -108,3 +108,53 @@ TEST_F(DrawingTest, SignsOtherThanOnePlusStayMalformed) {
         EXPECT_NE(r.error.find("line 14: malformed number"), std::string::npos) << r.error;
     }
 }
+
+namespace {
+
+std::string Entities(const std::string& body) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + body +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+struct Order {
+    const char* name;
+    std::string entities, same;  // groups in another order, and in the usual one
+};
+
+void PrintTo(const Order& o, std::ostream* os) { *os << o.name; }
+
+class CoordinateOrder : public DrawingTest, public ::testing::WithParamInterface<Order> {};
+
+}  // namespace
+
+// Each coordinate is paired with its x by code, wherever it stands after it
+// among the entity's groups.
+TEST_P(CoordinateOrder, PairsEachCoordinateWithItsX) {
+    Read got = ReadText(Entities(GetParam().entities)), expected = ReadText(Entities(GetParam().same));
+    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(expected.ok) << expected.error;
+    EXPECT_EQ(got.dump, expected.dump);
+    EXPECT_TRUE(got.repairs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CoordinateOrder,
+    ::testing::Values(
+        Order{"LineOfRelease12", "0\nLINE\n8\n0\n10\n1\n11\n4\n20\n2\n21\n5\n30\n3\n31\n6\n",
+              "0\nLINE\n8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"},
+        Order{"ZApart", "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n4\n21\n5\n30\n3\n31\n6\n",
+              "0\nLINE\n8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"},
+        Order{"FaceCorners", "0\n3DFACE\n8\n0\n10\n0\n11\n1\n12\n1\n13\n0\n20\n0\n21\n0\n22\n1\n23\n1\n",
+              "0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n"},
+        Order{"TextAlignment",
+              "0\nTEXT\n8\n0\n10\n1\n11\n5\n40\n2\n1\nA\n72\n1\n20\n2\n21\n6\n",
+              "0\nTEXT\n8\n0\n10\n1\n20\n2\n11\n5\n21\n6\n40\n2\n1\nA\n72\n1\n"}),
+    [](const ::testing::TestParamInfo<Order>& info) { return std::string(info.param.name); });
+
+// A point whose y is nowhere is read at y = 0, and said so.
+TEST_F(DrawingTest, APointWithoutItsYIsReported) {
+    Read r = ReadText(Entities("0\nLINE\n8\n0\n10\n1\n11\n4\n21\n5\n"));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.repairs.size(), 1u);
+    EXPECT_EQ(vplat::WideToUtf8(r.repairs[0]), "line 20: the point of group 10 has no y (group 20): 0 taken");
+}

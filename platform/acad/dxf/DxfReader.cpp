@@ -38,6 +38,9 @@ using dxfread::Trim;
 // overlaid (8), dependent on its drawing (16), resolved (32).
 constexpr int64_t kXrefFlags = 4 | 8 | 16 | 32;
 
+// The code a group is given once it has been read as part of a point.
+constexpr int kTaken = -1;
+
 // One object of the file: its kind and its groups up to the next 0.
 struct Record {
     std::string_view kind;
@@ -307,11 +310,8 @@ private:
             }
             for (size_t i = r.begin; i < r.end; ++i)
                 if (m_t[i].code == 10) {
-                    double p[3] = {Real(m_t[i]), 0, 0};
-                    for (size_t j = i + 1; j < r.end && j <= i + 2; ++j) {
-                        if (m_t[j].code == 20) p[1] = Real(m_t[j]);
-                        if (m_t[j].code == 30) p[2] = Real(m_t[j]);
-                    }
+                    double p[3];
+                    ReadPoint(r, i, p);
                     SetPoint(b->data(), 10, asPnt3d(p));
                 }
             return;
@@ -335,6 +335,7 @@ private:
         XDataReading x{o};
         for (size_t i = r.begin; i < r.end; ++i) {
             const Tok& t = m_t[i];
+            if (t.code == kTaken) continue;
             if (t.code == 102) {
                 // Application groups "{NAME ... }" of owners and reactors.
                 while (i + 1 < r.end && !(m_t[i + 1].code == 102 && Trim(m_t[i + 1].value) == "}")) ++i;
@@ -469,12 +470,45 @@ private:
         return n;
     }
 
+    // Reads the point whose x stands at i; gives how many groups right after
+    // it were its y and z. They are the groups of codes x + 10 and x + 20:
+    // right after it in most files, but anywhere before the next x of that
+    // code in others (older writers put 10 11 20 21 30 31). A group taken
+    // from further on is marked, and passed over when its turn comes. A
+    // point without its y is read at y = 0 and reported; z may be missing
+    // (a point in the plane).
+    size_t ReadPoint(const Record& r, size_t i, double p[3]) {
+        const int code = m_t[i].code;
+        p[0] = Real(m_t[i]), p[1] = 0, p[2] = 0;
+        bool found[2] = {false, false};
+        size_t j = i + 1;
+        for (int k = 0; k < 2 && j < r.end && m_t[j].code == code + 10 * (k + 1); ++k, ++j) {
+            p[k + 1] = Real(m_t[j]);
+            found[k] = true;
+        }
+        const size_t span = j - i - 1;
+        if (!found[1]) {
+            for (size_t k = j; k < r.end && m_t[k].code != code && m_t[k].code != 1001; ++k)
+                for (int c = 0; c < 2; ++c)
+                    if (!found[c] && m_t[k].code == code + 10 * (c + 1)) {
+                        p[c + 1] = Real(m_t[k]);
+                        found[c] = true;
+                        m_t[k].code = kTaken;
+                        break;
+                    }
+        }
+        if (!found[0])
+            Repaired(m_t[i].line + 1, L"the point of group " + std::to_wstring(code) + L" has no y (group " +
+                                      std::to_wstring(code + 10) + L"): 0 taken");
+        return span;
+    }
+
     size_t ReadTag(const Record& r, size_t i, DxfTag& tag) {
         const Tok& t = m_t[i];
         if (IsPointCode(t.code)) {
-            size_t n = PointSpan(r, i);
-            double y = n >= 1 ? Real(m_t[i + 1]) : 0, z = n >= 2 ? Real(m_t[i + 2]) : 0;
-            tag = DxfTag::Point(t.code, Real(t), y, z);
+            double p[3];
+            size_t n = ReadPoint(r, i, p);
+            tag = DxfTag::Point(t.code, p[0], p[1], p[2]);
             return n;
         }
         switch (KindOfCode(t.code)) {
