@@ -151,10 +151,42 @@ INSTANTIATE_TEST_SUITE_P(
               "0\nTEXT\n8\n0\n10\n1\n20\n2\n11\n5\n21\n6\n40\n2\n1\nA\n72\n1\n"}),
     [](const ::testing::TestParamInfo<Order>& info) { return std::string(info.param.name); });
 
-// A point whose y is nowhere is read at y = 0, and said so.
-TEST_F(DrawingTest, APointWithoutItsYIsReported) {
-    Read r = ReadText(Entities("0\nLINE\n8\n0\n10\n1\n11\n4\n21\n5\n"));
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.repairs.size(), 1u);
-    EXPECT_EQ(vplat::WideToUtf8(r.repairs[0]), "line 20: the point of group 10 has no y (group 20): 0 taken");
+namespace {
+
+struct Repair {
+    const char* name;
+    std::string text;
+    std::vector<std::string> repairs;
+};
+
+void PrintTo(const Repair& r, std::ostream* os) { *os << r.name; }
+
+class ForeignRepair : public DrawingTest, public ::testing::WithParamInterface<Repair> {};
+
+std::string Tables(const std::string& layers, const std::string& entities) {
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" + layers + "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           entities + "0\nENDSEC\n0\nEOF\n";
 }
+
+}  // namespace
+
+// What a file holds that the drawing cannot is repaired, each repair on the
+// transcript with its line.
+TEST_P(ForeignRepair, IsReportedWithItsLine) {
+    Read r = ReadText(GetParam().text);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> repairs;
+    for (const auto& w : r.repairs) repairs.push_back(vplat::WideToUtf8(w));
+    EXPECT_EQ(repairs, GetParam().repairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignRepair,
+    ::testing::Values(
+        // A point whose y is nowhere is read at y = 0.
+        Repair{"PointWithoutY", Entities("0\nLINE\n8\n0\n10\n1\n11\n4\n21\n5\n"),
+               {"line 20: the point of group 10 has no y (group 20): 0 taken"}},
+        Repair{"LayerWithoutName", Tables("0\nLAYER\n2\n\n62\n3\n0\nLAYER\n2\nA\n62\n4\n", "0\nLINE\n8\n\n10\n0\n20\n0\n"),
+               {"line 9: a LAYER without a name dropped (entities without a layer go to layer \"0\")",
+                "line 32: an empty layer name replaced by \"0\""}}),
+    [](const ::testing::TestParamInfo<Repair>& info) { return std::string(info.param.name); });

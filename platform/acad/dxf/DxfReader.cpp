@@ -267,7 +267,11 @@ private:
         CheckReals(r);
         if (r.kind == "LAYER") {
             std::wstring name = Name(r, SymbolTable::Layer);
-            if (name.empty()) return;
+            if (name.empty()) {
+                // No layer may have an empty name; entities naming none go to "0".
+                Repaired(r.line, L"a LAYER without a name dropped (entities without a layer go to layer \"0\")");
+                return;
+            }
             // Every group read before the record is made: a bad one leaks nothing.
             int64_t color = GroupInt(r, 62, 7), flags = GroupInt(r, 70, 0), plotted = GroupInt(r, 290, 1);
             if (color == 0 || color > 255 || color < -255) color = 7;
