@@ -111,8 +111,8 @@ TEST_F(DrawingTest, SignsOtherThanOnePlusStayMalformed) {
 
 namespace {
 
-std::string Entities(const std::string& body) {
-    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + body +
+std::string Entities(const std::string& body, const std::string& version = "AC1009") {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + body +
            "0\nENDSEC\n0\nEOF\n";
 }
 
@@ -190,3 +190,86 @@ INSTANTIATE_TEST_SUITE_P(
                {"line 9: a LAYER without a name dropped (entities without a layer go to layer \"0\")",
                 "line 32: an empty layer name replaced by \"0\""}}),
     [](const ::testing::TestParamInfo<Repair>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A drawing of a release and code page with a layer, a text and extended
+// data each holding `bytes`.
+std::string Encoded(const std::string& version, const std::string& codePage, const std::string& bytes) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n" +
+           (codePage.empty() ? "" : "9\n$DWGCODEPAGE\n3\n" + codePage + "\n") +
+           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + bytes + "\n10\n0\n20\n0\n40\n1\n1\n" + bytes +
+           "\n1001\nACAD\n1000\n" + bytes + "\n0\nENDSEC\n0\nEOF\n";
+}
+
+struct CodePageCase {
+    const char* name;
+    std::string text;
+    std::string expected;  // UTF-8
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+class CodePage : public DrawingTest, public ::testing::WithParamInterface<CodePageCase> {};
+
+}  // namespace
+
+// Texts are read in the code page the file declares, in layers, texts and
+// extended data alike, and saved as the same characters.
+TEST_P(CodePage, ReadsTextsInTheDeclaredCodePage) {
+    Read r = ReadText(GetParam().text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.repairs.empty());
+    AcDbDatabase db(false);
+    ASSERT_TRUE(vplat::ReadDxfText(GetParam().text, &db, nullptr));
+    const std::wstring expected = vplat::Utf8ToWide(GetParam().expected);
+    AcDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db.getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(lt->has(expected.c_str()));
+    lt->close();
+    const std::string saved = vplat::WriteDxfText(&db);
+    size_t n = 0;
+    for (size_t at = saved.find(GetParam().expected); at != std::string::npos; at = saved.find(GetParam().expected, at + 1))
+        ++n;
+    EXPECT_EQ(n, 4u);  // the layer's record, the text's layer, the text, the extended data
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CodePage,
+    ::testing::Values(CodePageCase{"Ansi1250", Encoded("AC1015", "ANSI_1250", "Dvo\xF8\xE1k \xE8\x9A\x9E"), "Dvořák čšž"},
+                      CodePageCase{"Ansi1251", Encoded("AC1018", "ansi_1251", "\xC4\xEE\xF0\xEE\xE3\xE0"), "Дорога"},
+                      CodePageCase{"Ansi1253", Encoded("AC1015", "ANSI_1253", "\xCF\xE4\xFC\xF2"), "Οδός"},
+                      CodePageCase{"Ansi932", Encoded("AC1009", "ANSI_932", "\x93\xB9\x98" "H"), "道路"},
+                      CodePageCase{"Ansi1252ByDefault", Encoded("AC1015", "", "Strada \xE0"), "Strada à"},
+                      // From release 2007 on, texts are UTF-8 whatever the code page says.
+                      CodePageCase{"Utf8", Encoded("AC1021", "ANSI_1250", "Dvořák"), "Dvořák"},
+                      // Escapes, a character beyond 16 bits as a pair of them.
+                      CodePageCase{"Escapes", Encoded("AC1015", "ANSI_1250", "\\U+0159\\U+D83D\\U+DE00x"), "ř😀x"}),
+    [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ForeignRepair,
+    ::testing::Values(
+        // Line 18 is the layer's name, 26 the text, 30 the extended data: each reported once.
+        Repair{"NotUtf8", Encoded("AC1021", "", "Strada \xE0"),
+               {"line 18: bytes that are no UTF-8 character replaced by U+FFFD",
+                "line 26: bytes that are no UTF-8 character replaced by U+FFFD",
+                "line 30: bytes that are no UTF-8 character replaced by U+FFFD"}},
+        Repair{"Overlong", Entities("0\nLINE\n8\n0\n10\n0\n20\n0\n1001\nACAD\n1000\n\xC0\xAF\n", "AC1021"),
+               {"line 26: bytes that are no UTF-8 character replaced by U+FFFD"}},
+        Repair{"HalfAPair", Encoded("AC1015", "", "a\\U+D800b"),
+               {"line 18: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD",
+                "line 26: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD",
+                "line 30: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD"}},
+        Repair{"NotShiftJis", Encoded("AC1015", "ANSI_932", "\x81\x20"),
+               {"line 22: bytes or escapes that are no character in the code page ANSI_932 replaced by U+FFFD",
+                "line 30: bytes or escapes that are no character in the code page ANSI_932 replaced by U+FFFD",
+                "line 34: bytes or escapes that are no character in the code page ANSI_932 replaced by U+FFFD"}}),
+    [](const ::testing::TestParamInfo<Repair>& info) { return std::string(info.param.name); });
+
+// A code page the host cannot decode is refused, named.
+TEST_F(DrawingTest, AnUnknownCodePageIsRefused) {
+    Read r = ReadText(Encoded("AC1015", "ANSI_4711", "x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "line 12: the code page \"ANSI_4711\" of the drawing cannot be decoded here");
+}

@@ -14,6 +14,7 @@
 #include "DxfFile.h"
 #include "DxfReading.h"
 #include "DxfSchema.h"
+#include "DxfText.h"
 #include "HostText.h"
 
 namespace vplat {
@@ -127,31 +128,16 @@ public:
     }
 
 private:
+    // A text of the file, in the encoding the file declares. Bytes that
+    // are no character become U+FFFD, reported once for their line.
     std::wstring Text(const Tok& t) {
-        std::string_view s = t.value;
         std::wstring w;
-        if (m_utf8) {
-            AppendWide(w, s);
-            return w;
-        }
-        // Older files are in the Windows code page, with \U+XXXX escapes.
-        static const wchar_t k80[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-                                        0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
-        for (size_t i = 0; i < s.size(); ++i) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c == '\\' && i + 6 < s.size() + 0 && s[i + 1] == 'U' && s[i + 2] == '+') {
-                unsigned v = 0;
-                auto r = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
-                if (r.ec == std::errc() && r.ptr == s.data() + i + 7) {
-                    // A lone half of a UTF-16 pair is no character.
-                    w += (v >= 0xD800 && v <= 0xDFFF) ? wchar_t(0xFFFD) : static_cast<wchar_t>(v);
-                    i += 6;
-                    continue;
-                }
-            }
-            w += (c >= 0x80 && c < 0xA0) ? k80[c - 0x80] : static_cast<wchar_t>(c);
+        if (m_decoder.Append(w, t.value) && t.line + 1 != m_badTextLine) {
+            m_badTextLine = t.line + 1;
+            Repaired(m_badTextLine, m_utf8 ? L"bytes that are no UTF-8 character replaced by U+FFFD"
+                                           : L"bytes or escapes that are no character in the code page " +
+                                                 Utf8ToWide(m_codePage.empty() ? "ANSI_1252" : m_codePage) +
+                                                 L" replaced by U+FFFD");
         }
         return w;
     }
@@ -166,8 +152,11 @@ private:
             else if (var == "$HANDSEED") m_seed = Hex(v);
             else if (var == "$CLAYER") m_clayer = std::string(v.value), m_clayerLine = v.line + 1;
             else if (var == "$TILEMODE") m_tilemode = Int(v) != 0;
+            else if (var == "$DWGCODEPAGE") m_codePage = std::string(Trim(v.value)), m_codePageLine = v.line + 1;
         }
         m_utf8 = m_version >= "AC1021";
+        if (!m_decoder.Use(m_utf8, m_codePage))
+            Fail(m_codePageLine, L"the code page " + Quote(m_codePage) + L" of the drawing cannot be decoded here");
     }
 
     void Setup() {
@@ -732,7 +721,7 @@ private:
                 Repaired(line, L"the application \"" + app + L"\" of extended data registered");
             }
         if (!m_clayer.empty()) {
-            std::wstring clayer = Text(Tok{8, 0, m_clayer});
+            std::wstring clayer = Text(Tok{8, m_clayerLine - 1, m_clayer});
             CheckName(clayer, m_clayerLine, SymbolTable::Layer);
             s.clayer = EnsureLayer(m_db, clayer);
         }
@@ -762,6 +751,10 @@ private:
     std::string m_clayer;
     int m_clayerLine = 0;
     bool m_utf8 = false;
+    std::string m_codePage;
+    int m_codePageLine = 0;
+    dxfread::TextDecoder m_decoder;
+    int m_badTextLine = 0;  // the last line whose text was reported
     bool m_tilemode = true;
     uint64_t m_seed = 0;
     AcDbObjectId m_block;
