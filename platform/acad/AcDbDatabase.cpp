@@ -8,11 +8,14 @@
 
 #include "AcDbAds.h"
 #include "BlockNesting.h"
+#include "CarriedObjects.h"
 #include "DxfFile.h"
 #include "HostText.h"
 #include "HostTranscript.h"
 
 namespace vplat {
+
+DrawingStore::DrawingStore(AcDbDatabase* db) : m_db(db) {}
 
 DrawingStore::~DrawingStore() {
     // Owned objects delete the objects they own; stubs go last.
@@ -33,6 +36,8 @@ AcDbObjectId DrawingStore::Join(AcDbObject* object, uint64_t handle, bool own) {
     stub->object = object;
     // Never 0, never beyond the range, never one already taken.
     if (handle == 0 || handle > kMaxHandle || !m_byHandle.TryInsert(handle, stub)) {
+        // What points at the object by its file's handle finds it all the same.
+        if (object->m_fileHandle && object->m_fileHandle == handle) Carried(m_db).renumbered[handle] = stub;
         handle = FreeHandle();
         m_byHandle.Insert(handle, stub);
     }
@@ -174,6 +179,7 @@ AcDbEntity* CloneEntity(const AcDbEntity* e, AcDbObjectId block) {
     if (!c) return nullptr;
     c->data() = e->data();
     c->xdataGroups() = e->xdataGroups();
+    if (e->m_extra) c->m_extra = std::make_unique<DxfTags>(*e->m_extra);
     auto cloneSubs = [&](const VertexOwner& from, VertexOwner& to) {
         for (const auto& v : from.vertices) {
             if (v->isErased()) continue;

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "DrawingFixture.h"
+#include "EzdxfSupport.h"
 
 namespace {
 
@@ -272,4 +275,121 @@ TEST_F(DrawingTest, AnUnknownCodePageIsRefused) {
     Read r = ReadText(Encoded("AC1015", "ANSI_4711", "x"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "line 12: the code page \"ANSI_4711\" of the drawing cannot be decoded here");
+}
+
+namespace {
+
+using namespace ezdxf_support;
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(VORTANA_SOURCE) + "/tests/acad_db/fixtures/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a second reader sees of a drawing: entities by kind and handle with
+// their layer, line type and style; the tables; the header's settings; the
+// objects below the file's handle seed; the members of each group; its audit.
+const char* kSummary = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+seed = int(sys.argv[2], 16)
+audit = doc.audit()
+def style(e):
+    return e.dxf.get("style") if e.dxftype() in ("TEXT", "MTEXT", "ATTRIB", "ATTDEF") else None
+out = {
+  "errors": [str(e.message) for e in audit.errors],
+  "entities": [[e.dxftype(), e.dxf.handle, e.dxf.layer, e.dxf.get("linetype"), e.dxf.get("ltscale"), style(e)]
+               for e in doc.modelspace()],
+  "linetypes": sorted([l.dxf.name, len(l.pattern_tags.tags) if l.pattern_tags else 0] for l in doc.linetypes),
+  "styles": sorted([s.dxf.name, s.dxf.width, s.dxf.oblique, s.dxf.font] for s in doc.styles),
+  "layers": sorted([l.dxf.name, l.dxf.color, l.dxf.linetype, l.dxf.lineweight] for l in doc.layers),
+  "dimstyles": sorted([d.dxf.name, d.dxf.dimscale] for d in doc.dimstyles),
+  "header": [doc.header.get(v) for v in ("$INSUNITS", "$MEASUREMENT", "$LTSCALE", "$LUNITS", "$ANGBASE", "$ANGDIR",
+                                         "$TEXTSTYLE", "$DIMSTYLE")],
+  "objects": sorted([o.dxftype(), o.dxf.handle] for o in doc.objects if int(o.dxf.handle, 16) < seed),
+  "groups": sorted([n, sorted(e.dxf.handle for e in g)] for n, g in doc.groups),
+  "xrecords": sorted([o.dxf.handle, [list(t) for t in o.tags]] for o in doc.objects.query("XRECORD")),
+}
+print(json.dumps(out))
+)PY";
+
+nlohmann::json Summary(const std::string& path) {
+    int rc = 0;
+    std::string out = RunCommand(std::string(kPython) + " " + Script("summary.py", kSummary) + " " + path + " 200 2>&1", &rc);
+    EXPECT_EQ(rc, 0) << out;
+    return rc == 0 ? nlohmann::json::parse(out) : nlohmann::json();
+}
+
+class CarriedThrough : public DrawingTest {
+protected:
+    // The fixture opened, `edit` run on the drawing, saved: the summaries of both files.
+    std::pair<nlohmann::json, nlohmann::json> OpenEditSave(const std::function<void(AcDbDatabase*)>& edit) {
+        const std::string in = ::testing::TempDir() + "carried_in.dxf", out = ::testing::TempDir() + "carried_out.dxf";
+        std::ofstream(in, std::ios::binary) << Fixture("carried-plan.dxf");
+        AcDbDatabase db(false);
+        std::wstring error;
+        EXPECT_TRUE(vplat::ReadDxfFile(in, &db, &error)) << vplat::WideToUtf8(error);
+        EXPECT_TRUE(vplat::LastDxfRepairs().empty());
+        if (edit) edit(&db);
+        EXPECT_TRUE(vplat::WriteDxfFile(out, &db, &error)) << vplat::WideToUtf8(error);
+        return {Summary(in), Summary(out)};
+    }
+};
+
+}  // namespace
+
+// A drawing opened and saved with no command run reads back, in a second
+// reader, with the same entities (arcs, notes, hatches among them, each with
+// its line type and style), tables, header settings, objects and groups.
+TEST_F(CarriedThrough, ADrawingOpenedAndSavedComesBackWhole) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    auto [before, after] = OpenEditSave({});
+    ASSERT_FALSE(after.is_null());
+    EXPECT_TRUE(after["errors"].empty()) << after["errors"].dump();
+    for (const char* part : {"entities", "linetypes", "styles", "layers", "dimstyles", "header", "objects", "groups", "xrecords"})
+        EXPECT_EQ(after[part], before[part]) << part;
+    EXPECT_EQ(after["header"], nlohmann::json::parse(R"([6, 1, 2.5, 2, 90.0, 1, "TITOLI", "QUOTE"])"));
+}
+
+// Erasing what carried objects point at keeps the save consistent: the
+// line's extension dictionary and its record go with it, the group lists
+// the arc alone.
+TEST_F(CarriedThrough, ErasingWhatTheyPointAtKeepsTheSaveConsistent) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    auto [before, after] = OpenEditSave([](AcDbDatabase* db) {
+        AcDbObjectId line;
+        ASSERT_EQ(db->getAcDbObjectId(line, false, AcDbHandle(0x40)), Acad::eOk);
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, line, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(e->erase(), Acad::eOk);
+        e->close();
+    });
+    ASSERT_FALSE(after.is_null());
+    EXPECT_TRUE(after["errors"].empty()) << after["errors"].dump();
+    EXPECT_EQ(after["groups"], nlohmann::json::parse(R"([["STRADA", ["41"]]])"));
+    EXPECT_EQ(after["xrecords"], nlohmann::json::array());
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& o : before["objects"])
+        if (o[1] != "50" && o[1] != "51") objects.push_back(o);
+    EXPECT_EQ(after["objects"], objects);
+}
+
+// What is carried reads back as it was written: a second save of the saved
+// drawing holds the same drawing.
+TEST_F(CarriedThrough, ASavedDrawingSavesTheSame) {
+    AcDbDatabase first(false), second(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("carried-plan.dxf"), &first, &error)) << vplat::WideToUtf8(error);
+    const std::string saved = vplat::WriteDxfText(&first);
+    ASSERT_TRUE(vplat::ReadDxfText(saved, &second, &error)) << vplat::WideToUtf8(error);
+    EXPECT_TRUE(vplat::LastDxfRepairs().empty());
+    EXPECT_EQ(DumpWithoutSeed(&second), DumpWithoutSeed(&first));
+    // The tables, entities and objects come back group for group.
+    auto part = [](const std::string& s, const char* from, const char* to) {
+        size_t a = s.find(from);
+        return s.substr(a, s.find(to, a) - a);
+    };
+    const std::string again = vplat::WriteDxfText(&second);
+    EXPECT_EQ(part(again, "TABLES", "ENDSEC"), part(saved, "TABLES", "ENDSEC"));
+    EXPECT_EQ(part(again, "ENTITIES", "EOF"), part(saved, "ENTITIES", "EOF"));
 }
