@@ -393,3 +393,100 @@ TEST_F(CarriedThrough, ASavedDrawingSavesTheSame) {
     EXPECT_EQ(part(again, "TABLES", "ENDSEC"), part(saved, "TABLES", "ENDSEC"));
     EXPECT_EQ(part(again, "ENTITIES", "EOF"), part(saved, "ENTITIES", "EOF"));
 }
+
+namespace {
+
+// A title block as current CAD writes it: a centred field, whose attribute
+// subclass holds the groups of release 2010 on, and a field of several lines
+// (its text embedded after "101 Embedded Object"), in the styles TITOLI and ROMANI.
+std::string TitleBlock() {
+    const std::string text = "100\nAcDbText\n10\n10\n20\n5\n30\n0\n40\n2.5\n1\nTavola 1\n7\nTITOLI\n72\n1\n11\n50\n21\n5\n31\n0\n";
+    const std::string own = "280\n0\n2\nTITOLO\n70\n0\n74\n0\n280\n0\n71\n1\n72\n0\n11\n0\n21\n0\n31\n0\n";
+    const std::string lines = "100\nAcDbText\n10\n10\n20\n20\n30\n0\n40\n2.5\n1\nRiga 1\n7\nROMANI\n72\n1\n11\n30\n21\n20\n31\n0\n"
+                              "100\nAcDbAttributeDefinition\n280\n0\n3\nNote\n2\nNOTE\n70\n0\n74\n3\n71\n4\n72\n0\n11\n30\n21\n20\n31\n0\n"
+                              "101\nEmbedded Object\n10\n30\n20\n20\n30\n0\n40\n2.5\n41\n80\n46\n0\n71\n1\n72\n5\n1\nRiga 1\\PRiga 2\n"
+                              "7\nROMANI\n73\n1\n44\n1\n";
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n"
+           "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n5\n3\n330\n0\n100\nAcDbSymbolTable\n70\n2\n"
+           "0\nSTYLE\n5\n17\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n2\nTITOLI\n70\n0\n40\n0\n41\n0.8\n50\n0\n71\n0\n42\n2.5\n3\nromans.shx\n4\n\n"
+           "0\nSTYLE\n5\n18\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n2\nROMANI\n70\n0\n40\n0\n41\n1\n50\n15\n71\n0\n42\n2.5\n3\nromanc.shx\n4\n\n"
+           "0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nCARTIGLIO\n70\n2\n10\n0\n20\n0\n30\n0\n3\nCARTIGLIO\n"
+           "0\nATTDEF\n5\n31\n100\nAcDbEntity\n8\n0\n" + text + "100\nAcDbAttributeDefinition\n280\n0\n3\nTitolo\n" + own.substr(6) +
+           "0\nATTDEF\n5\n32\n100\nAcDbEntity\n8\n0\n" + lines + "0\nENDBLK\n5\n33\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n40\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n66\n1\n2\nCARTIGLIO\n10\n0\n20\n0\n30\n0\n"
+           "0\nATTRIB\n5\n41\n100\nAcDbEntity\n8\n0\n" + text + "100\nAcDbAttribute\n" + own +
+           "0\nSEQEND\n5\n42\n100\nAcDbEntity\n8\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+// Per attribute and definition: tag, horizontal justification, alignment
+// point, width factor, style, and the text of its embedded lines if any.
+const char* kFields = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+def field(a):
+    lines = a.virtual_mtext_entity().text if a.has_embedded_mtext_entity else None
+    return [a.dxf.tag, a.dxf.get("halign", 0), list(a.dxf.get("align_point", (0, 0, 0)))[:2], a.dxf.get("width", 1),
+            a.dxf.get("style", "Standard"), lines]
+out = {"errors": [str(e.message) for e in doc.audit().errors],
+       "definitions": [field(a) for a in doc.blocks.get("CARTIGLIO").query("ATTDEF")],
+       "attributes": [[field(a) for a in i.attribs] for i in doc.modelspace().query("INSERT")]}
+print(json.dumps(out))
+)PY";
+
+}  // namespace
+
+// Each group of an attribute is read in its subclass: a centred field stays
+// centred, a field of several lines keeps its lines and width, each in its
+// style; an attribute made from a definition takes its style and lines.
+TEST_F(DrawingTest, TitleBlockFieldsKeepPlaceStyleAndLines) {
+    AcDbDatabase read(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(TitleBlock(), &read, &error)) << vplat::WideToUtf8(error);
+    AcDbObjectId blockId = vplat::Peek<AcDbBlockTable>(read.blockTableId())->find(L"CARTIGLIO");
+    std::vector<AcDbAttributeDefinition*> defs;
+    for (AcDbObjectId id : vplat::Peek<AcDbBlockTableRecord>(blockId)->entityIds())
+        if (auto* d = vplat::Peek<AcDbAttributeDefinition>(id)) defs.push_back(d);
+    ASSERT_EQ(defs.size(), 2u);
+    // The text part's groups, not those of the attribute part after them.
+    EXPECT_EQ(defs[0]->horizontalMode(), 1);
+    EXPECT_EQ(vplat::TagReal(defs[1]->data(), 41, 1), 1.0);
+    EXPECT_EQ(vplat::TagText(defs[1]->data(), 7), L"ROMANI");
+
+    // A second reference, its attributes made from the definitions.
+    auto* ref = new AcDbBlockReference(AcGePoint3d(100, 0, 0), blockId);
+    ASSERT_FALSE(AppendToBlock(&read, ref, ACDB_MODEL_SPACE).isNull());
+    AcDbBlockReference* open = nullptr;
+    ASSERT_EQ(acdbOpenObject(open, ref->objectId(), AcDb::kForWrite), Acad::eOk);
+    for (auto* def : defs) {
+        auto* att = new AcDbAttribute;
+        ASSERT_EQ(att->setAttributeFromBlock(def, open->blockTransform()), Acad::eOk);
+        ASSERT_EQ(open->appendAttribute(att), Acad::eOk);
+        att->close();
+    }
+    open->close();
+
+    const std::string saved = vplat::WriteDxfText(&read);
+    AcDbDatabase back(false);
+    ASSERT_TRUE(vplat::ReadDxfText(saved, &back, &error)) << vplat::WideToUtf8(error);
+    if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    const std::string path = ::testing::TempDir() + "title_block.dxf";
+    std::ofstream(path, std::ios::binary) << saved;
+    int rc = 0;
+    std::string out = ezdxf_support::RunCommand(
+        std::string(ezdxf_support::kPython) + " " + ezdxf_support::Script("fields.py", kFields) + " " + path + " 2>&1", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    auto j = nlohmann::json::parse(out);
+    EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+    const auto title = nlohmann::json::parse(R"(["TITOLO", 1, [50.0, 5.0], 1, "TITOLI", null])");
+    const auto note = nlohmann::json::parse(R"(["NOTE", 1, [30.0, 20.0], 1, "ROMANI", "Riga 1\\PRiga 2"])");
+    EXPECT_EQ(j["definitions"], nlohmann::json::array({title, note}));
+    ASSERT_EQ(j["attributes"].size(), 2u);
+    EXPECT_EQ(j["attributes"][0], nlohmann::json::array({title}));
+    // Made here: moved with the reference, the definition's style and lines.
+    auto moved = [](nlohmann::json f) {
+        f[2][0] = f[2][0].get<double>() + 100;
+        return f;
+    };
+    EXPECT_EQ(j["attributes"][1], nlohmann::json::array({moved(title), moved(note)}));
+}

@@ -660,6 +660,7 @@ private:
             default: break;
             }
             if (!sub.Keeps(t.code)) {
+                sub.embedded = sub.embedded || t.code == 101;
                 carry(i, sub.known);
                 continue;
             }
@@ -740,15 +741,19 @@ private:
         std::string_view marker;
         std::vector<int> codes;  // kept from one entity to the next: no allocation per entity
 
+        bool embedded = false;  // after 101: an object embedded in this one (the text of an attribute of several lines)
+
         void Reset(const std::vector<DxfSubclass>* s) {
             schema = s;
             known = false;
+            embedded = false;
             marker = {};
             codes.clear();
         }
 
         void Enter(std::string_view m) {
             known = true;
+            embedded = false;
             marker = m;
             codes.clear();
             if (!schema || m == "AcDbEntity") return;
@@ -756,6 +761,7 @@ private:
                 if (m == s.marker) codes.insert(codes.end(), s.codes.begin(), s.codes.end());
         }
         bool Keeps(int code) const {
+            if (embedded || code == 101) return false;
             if (!known) return SchemaKeeps(schema, code);
             const auto& common = CommonEntityCodes();
             return std::find(common.begin(), common.end(), code) != common.end() ||

@@ -7,7 +7,7 @@
 namespace vplat {
 
 namespace {
-const std::vector<int> kTextCodes = {39, 10, 40, 1, 50, 41, 51, 71, 72, 11, 210};
+const std::vector<int> kTextCodes = {39, 10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 210};
 }
 
 const std::vector<int>& CommonEntityCodes() {
