@@ -246,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CodePageCase{"Ansi1252ByDefault", Encoded("AC1015", "", "Strada \xE0"), "Strada à"},
                       // From release 2007 on, texts are UTF-8 whatever the code page says.
                       CodePageCase{"Utf8", Encoded("AC1021", "ANSI_1250", "Dvořák"), "Dvořák"},
-                      // Escapes, a character beyond 16 bits as a pair of them.
-                      CodePageCase{"Escapes", Encoded("AC1015", "ANSI_1250", "\\U+0159\\U+D83D\\U+DE00x"), "ř😀x"}),
+                      // Escapes, a character beyond 16 bits as a pair of them; in UTF-8 files too.
+                      CodePageCase{"Escapes", Encoded("AC1015", "ANSI_1250", "\\U+0159\\U+D83D\\U+DE00x"), "ř😀x"},
+                      CodePageCase{"EscapesInUtf8", Encoded("AC1027", "", "Tschüss \\U+00FC"), "Tschüss ü"}),
     [](const ::testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

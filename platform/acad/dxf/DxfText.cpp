@@ -57,7 +57,8 @@ bool TextDecoder::Use(bool utf8, std::string_view codePage) {
 }
 
 bool TextDecoder::Append(std::wstring& out, std::string_view s) {
-    if (m_utf8) {
+    // Escapes stand for characters in any release; UTF-8 files seldom hold one.
+    if (m_utf8 && s.find("\\U+") == std::string_view::npos) {
         const size_t at = out.size();
         AppendWide(out, s);
         // A U+FFFD that the text did not hold as such stands for bytes that were no character.
@@ -100,6 +101,11 @@ bool TextDecoder::Append(std::wstring& out, std::string_view s) {
 
 bool TextDecoder::AppendBytes(std::wstring& out, std::string_view s) {
     if (s.empty()) return false;
+    if (m_utf8) {
+        const size_t at = out.size();
+        AppendWide(out, s);
+        return out.find(kReplacement, at) != std::wstring::npos && s.find("\xEF\xBF\xBD") == std::string_view::npos;
+    }
     if (m_iconv == kNoIconv) {
         for (char ch : s) {
             unsigned char c = static_cast<unsigned char>(ch);
