@@ -2,10 +2,12 @@
 // drawing read as that drawing, and what they hold beyond the model comes
 // back on saving.
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include <nlohmann/json.hpp>
 
+#include "CarriedObjects.h"
 #include "DrawingFixture.h"
 #include "EzdxfSupport.h"
 
@@ -490,4 +492,37 @@ TEST_F(DrawingTest, TitleBlockFieldsKeepPlaceStyleAndLines) {
         return f;
     };
     EXPECT_EQ(j["attributes"][1], nlohmann::json::array({moved(title), moved(note)}));
+}
+
+// A drawing inserted as a block (the title block, the north arrow) brings
+// the entities the model does not keep, and the styles and line types its
+// texts and layers name.
+TEST_F(CarriedThrough, ADrawingInsertedAsABlockBringsItsStylesAndEntities) {
+    AcDbDatabase source(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("carried-plan.dxf"), &source, &error)) << vplat::WideToUtf8(error);
+    AcDbObjectId block;
+    ASSERT_EQ(db()->insert(block, L"PIANTA", &source), Acad::eOk);
+    AcDbDatabase back(false);
+    const std::string saved = vplat::WriteDxfText(db());
+    ASSERT_TRUE(vplat::ReadDxfText(saved, &back, &error)) << vplat::WideToUtf8(error);
+    std::vector<std::wstring> kinds;
+    AcDbObjectId pianta = vplat::Peek<AcDbBlockTable>(back.blockTableId())->find(L"PIANTA");
+    for (AcDbObjectId id : vplat::Peek<AcDbBlockTableRecord>(pianta)->entityIds()) kinds.push_back(vplat::Peek<AcDbEntity>(id)->dxfName());
+    EXPECT_EQ(kinds, (std::vector<std::wstring>{L"LINE", L"ARC", L"TEXT", L"MTEXT", L"HATCH"}));
+    std::map<std::wstring, double> widths;
+    for (AcDbObjectId id : vplat::CarriedOf(&back)->Table(L"STYLE")->records) {
+        const auto& d = vplat::Peek<AcDbCarriedObject>(id)->data();
+        widths[vplat::TagText(d, 2)] = vplat::TagReal(d, 41);
+    }
+    EXPECT_EQ(widths, (std::map<std::wstring, double>{{L"Standard", 1.0}, {L"TITOLI", 0.8}, {L"ROMANI", 1.0}}));
+    EXPECT_NE(vplat::CarriedOf(&back)->Table(L"LTYPE"), nullptr);
+    if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    const std::string path = ::testing::TempDir() + "inserted.dxf";
+    std::ofstream(path, std::ios::binary) << saved;
+    nlohmann::json s = Summary(path);
+    EXPECT_TRUE(s["errors"].empty()) << s["errors"].dump();
+    bool dashed = false;
+    for (const auto& l : s["linetypes"]) dashed = dashed || l[0] == "DASHED";
+    EXPECT_TRUE(dashed);
 }

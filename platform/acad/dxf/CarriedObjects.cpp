@@ -45,6 +45,52 @@ DxfTags& ExtraGroupsFor(AcDbObject* o) {
     return *o->m_extra;
 }
 
+DxfTags WithoutPointers(const DxfTags& tags) {
+    DxfTags out = tags;
+    for (DxfTag& t : out)
+        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text) t = DxfTag::Text(t.code, L"0");
+    return out;
+}
+
+AcDbCarriedEntity* CloneCarried(const AcDbCarriedEntity* e) {
+    auto* c = new AcDbCarriedEntity(e->dxfName());
+    c->data() = WithoutPointers(e->data());
+    c->xdataGroups() = e->xdataGroups();
+    std::vector<AcDbObject*> subs;
+    e->subObjects(subs);
+    for (AcDbObject* s : subs)
+        if (auto* sub = AcDbCarriedEntity::cast(s)) c->subs().emplace_back(CloneCarried(sub));
+    return c;
+}
+
+void CopyCarriedRecords(AcDbDatabase* to, const AcDbDatabase* from) {
+    const CarriedStore* src = CarriedOf(from);
+    if (!src) return;
+    for (const CarriedTable& t : src->tables) {
+        CarriedStore& dst = Carried(to);
+        CarriedTable* into = dst.Table(t.name);
+        if (!into) {
+            auto* head = new AcDbCarriedObject(L"TABLE");
+            head->data() = {DxfTag::Text(2, t.name), DxfTag::Text(100, L"AcDbSymbolTable"), DxfTag::Int(70, 0)};
+            dst.tables.push_back({t.name, to->store().Add(head, 0, true), {}});
+            into = &dst.tables.back();
+        }
+        for (AcDbObjectId id : t.records) {
+            auto* r = Peek<AcDbCarriedObject>(id);
+            if (!r || r->isErased()) continue;
+            const std::wstring name = TagText(r->data(), 2);
+            bool have = false;
+            for (AcDbObjectId mine : into->records)
+                if (auto* m = Peek<AcDbCarriedObject>(mine); m && !m->isErased())
+                    have = have || EqualNoCase(TagText(m->data(), 2), name);
+            if (have) continue;
+            auto* copy = new AcDbCarriedObject(r->dxfName());
+            copy->data() = WithoutPointers(r->data());
+            into->records.push_back(to->store().Add(copy, 0, true));
+        }
+    }
+}
+
 }  // namespace vplat
 
 #include "DxfCarriedWriter.h"

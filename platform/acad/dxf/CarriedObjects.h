@@ -89,6 +89,16 @@ inline bool IsPointerCode(int code) {
 // (never in the drawing, or erased).
 DbStub* ResolveFileHandle(const AcDbDatabase* db, uint64_t fileHandle);
 
+// Groups carried into another drawing: the handles they point at mean
+// nothing there, and point at nothing (0).
+DxfTags WithoutPointers(const DxfTags& tags);
+// A copy of a carried entity, with what it owns, for another drawing.
+AcDbCarriedEntity* CloneCarried(const AcDbCarriedEntity* e);
+// The records of the carried tables (text styles, line types, dimension
+// styles ...) of `from` that `to` lacks, by name, copied into `to`: what its
+// copied entities and layers name comes along.
+void CopyCarriedRecords(AcDbDatabase* to, const AcDbDatabase* from);
+
 // The groups of a modelled object that the model does not read, each after
 // the subclass marker (100) it stood under; groups before any marker come
 // first (the application groups 102 of owners and reactors, an old file's

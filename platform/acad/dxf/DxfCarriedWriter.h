@@ -56,21 +56,29 @@ public:
     // theirs, written. One left open is closed before the next group that
     // cannot stand in it (a marker, another one) or at the end; a closing
     // one without its opening is left out.
+    // A group left with nothing in it (all it pointed at gone) is left out.
     bool App(const DxfTag& t, bool& in102) {
         if (t.code == 102) {
             const bool open = t.s().substr(0, 1) == L"{";
-            if (open && in102) w.Str(102, "}");
-            if (open || in102) w.Tag(t);
+            if (in102) CloseApp();
+            if (open) m_appName = t.s(), m_appOpen = false;
             in102 = open;
             return true;
         }
         if (in102 && t.code == 100) {
-            w.Str(102, "}");
+            CloseApp();
             in102 = false;
             return false;
         }
-        if (in102) Tag(t, true);
-        return in102;
+        if (!in102) return false;
+        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text && !ResolveFileHandle(m_db, CarriedHandle(t))) return true;
+        if (!m_appOpen) w.Str(102, m_appName), m_appOpen = true;
+        Tag(t, true);
+        return true;
+    }
+    void CloseApp() {
+        if (m_appOpen) w.Str(102, "}");
+        m_appOpen = false;
     }
 
     // A record or entity carried whole: 0 KIND, its handle, its groups with
@@ -189,6 +197,8 @@ private:
     }
 
     const AcDbDatabase* m_db;
+    std::wstring m_appName;  // the application group being written, and whether its name is
+    bool m_appOpen = false;
 
 public:
     W& w;

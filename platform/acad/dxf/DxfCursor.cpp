@@ -35,8 +35,8 @@ std::wstring Quote(std::string_view s) {
 }
 
 // A sign "+" before a number is allowed, as writers put it.
-std::string_view Unsigned(std::string_view s) {
-    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+inline std::string_view Unsigned(std::string_view s) {
+    if (!s.empty() && s[0] == '+' && s.size() > 1 && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
     return s;
 }
 

@@ -2,6 +2,7 @@
 // the database.
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -758,7 +759,8 @@ private:
             codes.clear();
             if (!schema || m == "AcDbEntity") return;
             for (const DxfSubclass& s : *schema)
-                if (m == s.marker) codes.insert(codes.end(), s.codes.begin(), s.codes.end());
+                if (std::strncmp(m.data(), s.marker, m.size()) == 0 && s.marker[m.size()] == '\0')
+                    codes.insert(codes.end(), s.codes.begin(), s.codes.end());
         }
         bool Keeps(int code) const {
             if (embedded || code == 101) return false;

@@ -15,7 +15,8 @@ FileShape CheckShape(const DxfSource& source) {
     uint64_t* head = nullptr;
     while (cursor.Next(t)) {
         if (t.code == 0) {
-            tableAt = Trim(t.value) == "TABLE" ? 1 : 0;
+            tableAt = t.value.size() >= 5 && Trim(t.value) == "TABLE" ? 1 : 0;
+        } else if (tableAt == 0) {
         } else if (tableAt == 1 && t.code == 2) {
             std::string_view n = Trim(t.value);
             head = n == "LAYER" ? &shape.layerTable : n == "APPID" ? &shape.appTable : n == "BLOCK_RECORD" ? &shape.blockTable : nullptr;

@@ -58,11 +58,14 @@ bool TextDecoder::Use(bool utf8, std::string_view codePage) {
 
 bool TextDecoder::Append(std::wstring& out, std::string_view s) {
     // Escapes stand for characters in any release; UTF-8 files seldom hold one.
-    if (m_utf8 && s.find("\\U+") == std::string_view::npos) {
+    if (m_utf8 && (s.find('\\') == std::string_view::npos || s.find("\\U+") == std::string_view::npos)) {
         const size_t at = out.size();
         AppendWide(out, s);
+        // Bytes below 0x80 are characters: only a text with others can hold a fault.
+        bool high = false;
+        for (char c : s) high |= static_cast<unsigned char>(c) >= 0x80;
         // A U+FFFD that the text did not hold as such stands for bytes that were no character.
-        if (out.find(kReplacement, at) == std::wstring::npos) return false;
+        if (!high || out.find(kReplacement, at) == std::wstring::npos) return false;
         size_t held = 0;
         for (size_t i = s.find("\xEF\xBF\xBD"); i != std::string_view::npos; i = s.find("\xEF\xBF\xBD", i + 3)) ++held;
         size_t made = 0;
