@@ -655,7 +655,13 @@ private:
                     continue;
                 }
                 break;
-            case 100: sub.Enter(Trim(t.value)); continue;
+            case 100: {
+                // Markers come as they are written, seldom with blanks around.
+                std::string_view m = t.value;
+                if (!m.empty() && (m.front() == ' ' || m.back() == ' ' || m.back() == '\t')) m = Trim(m);
+                sub.Enter(m);
+                continue;
+            }
             case 66:
             case 999: continue;
             default: break;
@@ -736,11 +742,31 @@ private:
     // The subclass of an entity's groups being read: the codes the model
     // reads under its marker (under none, in older files: every code the kind
     // keeps).
+    // A kind's codes by subclass marker (the codes of every subclass of that
+    // marker together), made once per kind.
+    struct MarkerCodes {
+        std::string_view marker;
+        std::vector<int> codes;
+    };
+    using MarkerCache = std::vector<std::pair<const std::vector<DxfSubclass>*, std::vector<MarkerCodes>>>;
+    static const std::vector<MarkerCodes>& CodesByMarker(MarkerCache& made, const std::vector<DxfSubclass>* schema) {
+        for (const auto& [s, m] : made)
+            if (s == schema) return m;
+        std::vector<MarkerCodes> m;
+        for (const DxfSubclass& sub : *schema) {
+            auto it = std::find_if(m.begin(), m.end(), [&](const MarkerCodes& c) { return c.marker == sub.marker; });
+            if (it == m.end()) it = m.insert(m.end(), {sub.marker, {}});
+            it->codes.insert(it->codes.end(), sub.codes.begin(), sub.codes.end());
+        }
+        return made.emplace_back(schema, std::move(m)).second;
+    }
+
     struct Subclass {
         const std::vector<DxfSubclass>* schema = nullptr;
         bool known = false;  // a marker was read
         std::string_view marker;
-        std::vector<int> codes;  // kept from one entity to the next: no allocation per entity
+        const std::vector<int>* codes = nullptr;  // kept under the marker
+        MarkerCache cache;                        // of this reading
 
         bool embedded = false;  // after 101: an object embedded in this one (the text of an attribute of several lines)
 
@@ -749,25 +775,24 @@ private:
             known = false;
             embedded = false;
             marker = {};
-            codes.clear();
+            codes = nullptr;
         }
 
         void Enter(std::string_view m) {
             known = true;
             embedded = false;
             marker = m;
-            codes.clear();
+            codes = nullptr;
             if (!schema || m == "AcDbEntity") return;
-            for (const DxfSubclass& s : *schema)
-                if (std::strncmp(m.data(), s.marker, m.size()) == 0 && s.marker[m.size()] == '\0')
-                    codes.insert(codes.end(), s.codes.begin(), s.codes.end());
+            for (const MarkerCodes& c : CodesByMarker(cache, schema))
+                if (c.marker == m) codes = &c.codes;
         }
         bool Keeps(int code) const {
             if (embedded || code == 101) return false;
             if (!known) return SchemaKeeps(schema, code);
             const auto& common = CommonEntityCodes();
             return std::find(common.begin(), common.end(), code) != common.end() ||
-                   std::find(codes.begin(), codes.end(), code) != codes.end();
+                   (codes && std::find(codes->begin(), codes->end(), code) != codes->end());
         }
         // The marker a group of an older file, read before any, belongs under.
         std::string_view Implied(int code) const {
@@ -870,6 +895,11 @@ private:
     size_t ReadTag(const Record& r, size_t i, DxfTag& tag) {
         const Tok& t = m_t[i];
         if (IsPointCode(t.code)) {
+            // Mostly x, y and z one after the other.
+            if (i + 2 < r.end && m_t[i + 1].code == t.code + 10 && m_t[i + 2].code == t.code + 20) {
+                tag = DxfTag::Point(t.code, Real(t), Real(m_t[i + 1]), Real(m_t[i + 2]));
+                return 2;
+            }
             double p[3];
             size_t n = ReadPoint(r, i, p);
             tag = DxfTag::Point(t.code, p[0], p[1], p[2]);

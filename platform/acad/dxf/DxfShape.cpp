@@ -15,7 +15,10 @@ FileShape CheckShape(const DxfSource& source) {
     uint64_t* head = nullptr;
     while (cursor.Next(t)) {
         if (t.code == 0) {
-            tableAt = t.value.size() >= 5 && Trim(t.value) == "TABLE" ? 1 : 0;
+            tableAt = t.value.size() >= 5 && (t.value[0] == 'T' || t.value[0] == ' ') && t.value.find("TABLE") != std::string_view::npos &&
+                              Trim(t.value) == "TABLE"
+                          ? 1
+                          : 0;
         } else if (tableAt == 0) {
         } else if (tableAt == 1 && t.code == 2) {
             std::string_view n = Trim(t.value);

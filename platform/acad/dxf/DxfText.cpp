@@ -56,7 +56,7 @@ bool TextDecoder::Use(bool utf8, std::string_view codePage) {
     return m_iconv != kNoIconv;
 }
 
-bool TextDecoder::Append(std::wstring& out, std::string_view s) {
+bool TextDecoder::AppendOther(std::wstring& out, std::string_view s) {
     // Escapes stand for characters in any release; UTF-8 files seldom hold one.
     if (m_utf8 && (s.find('\\') == std::string_view::npos || s.find("\\U+") == std::string_view::npos)) {
         const size_t at = out.size();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "HostText.h"
+
 namespace vplat::dxfread {
 
 class TextDecoder {
@@ -24,9 +26,21 @@ public:
 
     // Appends the text; true when some of its bytes (or an escape) were no
     // character and became U+FFFD.
-    bool Append(std::wstring& out, std::string_view bytes);
+    bool Append(std::wstring& out, std::string_view bytes) {
+        // Most texts of a drawing are plain ASCII without escapes: layer names, numbers as text.
+        if (m_utf8) {
+            bool plain = true;
+            for (char c : bytes) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\\';
+            if (plain) {
+                AppendWide(out, bytes);
+                return false;
+            }
+        }
+        return AppendOther(out, bytes);
+    }
 
 private:
+    bool AppendOther(std::wstring& out, std::string_view bytes);
     bool AppendBytes(std::wstring& out, std::string_view bytes);
     bool m_utf8 = false;
     iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);  // null for code page 1252, read by the table
