@@ -176,12 +176,14 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
         uint64_t fnv;
     };
     const Saved saved[] = {
-        {"rotatoria-tre-rami.dxf", 18523, 0xda876ebd6ae30949ull},
-        {"rotatorie-due.dxf", 29652, 0xddfe9aa041407f7dull},
-        {"strade-apparente.dxf", 10583, 0x05255a63a2ecc47dull},
-        {"strade-incrocio-curva.dxf", 11655, 0x2b99f05489d4017dull},
-        {"strade-innesto.dxf", 9702, 0x8dffd7baba54f7c2ull},
-        {"tavole-innesto.dxf", 11459, 0xe725e9083f4ea725ull},
+        // With the header settings, view and table records the samples hold
+        // beyond the model, carried through.
+        {"rotatoria-tre-rami.dxf", 28112, 0x5bd588cbf47bf08bull},
+        {"rotatorie-due.dxf", 39266, 0x7b95bdcbf0d5a3e9ull},
+        {"strade-apparente.dxf", 20199, 0x7e38db4036cdf368ull},
+        {"strade-incrocio-curva.dxf", 21246, 0x4ca9c0db111d9136ull},
+        {"strade-innesto.dxf", 19317, 0xb3d60b45f7a5d99bull},
+        {"tavole-innesto.dxf", 21087, 0x7d87057b78d25a06ull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);
