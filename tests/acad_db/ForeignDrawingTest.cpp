@@ -526,3 +526,17 @@ TEST_F(CarriedThrough, ADrawingInsertedAsABlockBringsItsStylesAndEntities) {
     for (const auto& l : s["linetypes"]) dashed = dashed || l[0] == "DASHED";
     EXPECT_TRUE(dashed);
 }
+
+// A layer the reading makes for an entity takes a handle above the file's
+// seed: an object further on keeps its own, and what points at it finds it.
+TEST_F(DrawingTest, WhatTheReadingMakesTakesNoHandleOfTheFile) {
+    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n30\n8\nNUOVO\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                             "0\nCIRCLE\n5\n31\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDSEC\n0\nEOF\n";
+    AcDbDatabase read(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(text, &read, &error)) << vplat::WideToUtf8(error);
+    AcDbObjectId circle;
+    ASSERT_EQ(read.getAcDbObjectId(circle, false, AcDbHandle(0x31)), Acad::eOk);
+    EXPECT_NE(vplat::Peek<AcDbCircle>(circle), nullptr);
+}

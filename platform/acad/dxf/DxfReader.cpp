@@ -375,6 +375,10 @@ private:
     // the file then loses its handle to them.
     void Setup(const FileShape& shape) {
         DrawingStore& s = m_db->store();
+        // What the reading makes (a layer an entity names and the table
+        // lacks) takes a handle above the file's seed, never one an object
+        // further on has.
+        s.SetNextHandle(m_seed);
         s.blockTable = s.Add(new AcDbBlockTable, shape.blockTable, true);
         s.layerTable = s.Add(new AcDbLayerTable, shape.layerTable, true);
         s.regAppTable = s.Add(new AcDbRegAppTable, shape.appTable, true);
