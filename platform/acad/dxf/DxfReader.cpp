@@ -602,8 +602,12 @@ private:
         sub.Reset(schema);
         DxfTags* extra = nullptr;
         // A group the model does not read goes on with the subclass it stood under.
+        const bool lightweight = AcDbPolyline::cast(o);
         auto carry = [&](size_t& at, bool inMarker) {
             const Tok& g = m_t[at];
+            // A lightweight polyline's vertex identifiers belong to vertices the
+            // model rewrites: they cannot stand apart from them.
+            if (lightweight && g.code == 91) return;
             if (!extra) extra = &ExtraGroupsFor(o), extra->clear();
             std::string_view marker = inMarker ? sub.marker : sub.Implied(g.code);
             if (!marker.empty() && marker != m_extraMarker) {
