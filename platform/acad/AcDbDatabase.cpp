@@ -8,11 +8,14 @@
 
 #include "AcDbAds.h"
 #include "BlockNesting.h"
+#include "CarriedObjects.h"
 #include "DxfFile.h"
 #include "HostText.h"
 #include "HostTranscript.h"
 
 namespace vplat {
+
+DrawingStore::DrawingStore(AcDbDatabase* db) : m_db(db) {}
 
 DrawingStore::~DrawingStore() {
     // Owned objects delete the objects they own; stubs go last.
@@ -33,6 +36,8 @@ AcDbObjectId DrawingStore::Join(AcDbObject* object, uint64_t handle, bool own) {
     stub->object = object;
     // Never 0, never beyond the range, never one already taken.
     if (handle == 0 || handle > kMaxHandle || !m_byHandle.TryInsert(handle, stub)) {
+        // What points at the object by its file's handle finds it all the same.
+        if (object->m_fileHandle && object->m_fileHandle == handle) Carried(m_db).renumbered[handle] = stub;
         handle = FreeHandle();
         m_byHandle.Insert(handle, stub);
     }
@@ -170,10 +175,12 @@ AcDbObject* NewObjectOfKind(const std::wstring& k, int64_t flags70) {
 }
 
 AcDbEntity* CloneEntity(const AcDbEntity* e, AcDbObjectId block) {
+    if (auto* carried = AcDbCarriedEntity::cast(e)) return CloneCarried(carried);
     auto* c = AcDbEntity::cast(NewObjectOfKind(e->dxfName(), TagInt(e->data(), 70)));
     if (!c) return nullptr;
     c->data() = e->data();
     c->xdataGroups() = e->xdataGroups();
+    if (e->m_extra) c->m_extra = std::make_unique<DxfTags>(WithoutPointers(*e->m_extra));
     auto cloneSubs = [&](const VertexOwner& from, VertexOwner& to) {
         for (const auto& v : from.vertices) {
             if (v->isErased()) continue;
@@ -473,8 +480,13 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
     for (AcDbObjectId lid : slt->recordIds()) {
         auto* l = vplat::Peek<AcDbLayerTableRecord>(lid);
         if (!l || l->isErased() || !lt->find(l->name()).isNull()) continue;
-        if (auto* made = vplat::Peek<AcDbLayerTableRecord>(vplat::EnsureLayer(this, l->name()))) made->data() = l->data();
+        if (auto* made = vplat::Peek<AcDbLayerTableRecord>(vplat::EnsureLayer(this, l->name()))) {
+            made->data() = l->data();
+            if (l->m_extra) made->m_extra = std::make_unique<vplat::DxfTags>(vplat::WithoutPointers(*l->m_extra));
+        }
     }
+    // So do the text styles, line types ... they and the entities name.
+    vplat::CopyCarriedRecords(this, source);
     for (AcDbBlockTableRecord* b : order) {
         if (copies.count(b)) continue;
         AcDbObjectId id = b->name()[0] != L'*' ? vplat::AddRecord(blockTableId(), new AcDbBlockTableRecord, b->name())

@@ -16,6 +16,7 @@
 
 namespace vplat {
 class DrawingStore;
+struct CarriedStore;
 }
 
 namespace AcDb {
@@ -106,7 +107,7 @@ constexpr uint64_t kMaxHandle = 0xFFFFFFFFFFFFull;
 // The objects of a drawing, in creation order, and their handles.
 class DrawingStore {
 public:
-    explicit DrawingStore(AcDbDatabase* db) : m_db(db) {}
+    explicit DrawingStore(AcDbDatabase* db);
     ~DrawingStore();
 
     // Gives the object (and the objects it owns) an id; the handle is kept
@@ -133,6 +134,8 @@ public:
     SelectionIndex selection;
     // The suite's tagged entities by the road names their data carries.
     TaggedIndex tagged;
+    // What the drawing's file held that the model does not (dxf/CarriedObjects.h).
+    std::unique_ptr<CarriedStore> carried;
 
 private:
     std::deque<DbStub> m_stubPool;  // every stub, never moved

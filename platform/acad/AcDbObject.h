@@ -2,6 +2,7 @@
 // state, erasure and extended data. Properties are kept by DXF group code.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     bool m_writer = false;
     bool m_erased = false;
     uint64_t m_fileHandle = 0;  // the handle a drawing file gave it, while it is read
+    // The groups of its file that no typed call reads, carried to the next save
+    // (`vplat::ExtraGroups`); null for most objects.
+    std::unique_ptr<vplat::DxfTags> m_extra;
 
 protected:
     Acad::ErrorStatus assertReadEnabled() const;

@@ -1,5 +1,6 @@
 #include "AcDbText.h"
 
+#include <algorithm>
 #include <cmath>
 
 using vplat::DxfTag;
@@ -180,6 +181,26 @@ Acad::ErrorStatus AcDbAttribute::setAttributeFromBlock(const AcDbAttributeDefini
     vplat::SetTag(m_data, DxfTag::Int(72, def->horizontalMode()));
     vplat::SetTag(m_data, DxfTag::Int(74, def->verticalMode()));
     vplat::SetTag(m_data, DxfTag::Text(8, def->layerName()));
+    // The definition's text style and width factor.
+    for (int code : {7, 41})
+        if (const DxfTag* t = vplat::FindTag(def->data(), code)) vplat::SetTag(m_data, *t);
+    // A definition of several lines (its text embedded after its own groups)
+    // gives the attribute those lines.
+    if (const vplat::DxfTags* extra = def->m_extra.get()) {
+        auto embedded = std::find_if(extra->begin(), extra->end(), [](const DxfTag& t) { return t.code == 101; });
+        if (embedded != extra->end()) {
+            auto start = embedded;
+            // The multi-line flag and what follows it belong to the lines.
+            for (auto it = extra->begin(); it != embedded; ++it)
+                if (it->code == 71) {
+                    start = it;
+                    break;
+                }
+            vplat::DxfTags lines{DxfTag::Text(100, L"AcDbAttribute")};
+            lines.insert(lines.end(), start, extra->end());
+            m_extra = std::make_unique<vplat::DxfTags>(std::move(lines));
+        }
+    }
     return Acad::eOk;
 }
 

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <set>
 
+#include "CarriedObjects.h"
 #include "DrawingFixture.h"
 
 namespace {
@@ -179,15 +180,21 @@ TEST_F(DrawingTest, MissingFileCannotBeOpened) {
     EXPECT_NE(vplat::LastDxfError().find(L"cannot open"), std::wstring::npos);
 }
 
-// Unknown entities and objects are skipped and reported; what is known reads.
-TEST_F(DrawingTest, UnknownEntitiesAreSkipped) {
+// Entities of kinds the model does not keep are carried through; a vertex
+// without its polyline is skipped and reported; what is known reads.
+TEST_F(DrawingTest, UnknownEntitiesAreCarriedAndStrayOnesSkipped) {
     std::string text = Drawing("0\nELLIPSE\n5\nB0\n8\n0\n10\n0\n20\n0\n30\n0\n" + kLine +
-                               "0\nMTEXT\n5\nB1\n1\nhello\n0\nVERTEX\n5\nB2\n10\n0\n20\n0\n");
+                               "0\nMTEXT\n5\nC1\n1\nhello\n0\nVERTEX\n5\nB2\n10\n0\n20\n0\n");
     AcDbDatabase read(false);
     std::vector<std::wstring> skipped;
     std::wstring error;
     ASSERT_TRUE(vplat::ReadDxfText(text, &read, &error, &skipped)) << vplat::WideToUtf8(error);
-    EXPECT_EQ(skipped, (std::vector<std::wstring>{L"ELLIPSE x1", L"MTEXT x1", L"VERTEX x1"}));
+    EXPECT_EQ(skipped, (std::vector<std::wstring>{L"VERTEX x1"}));
+    for (uint64_t h : {0xB0, 0xC1}) {
+        AcDbObjectId carried;
+        ASSERT_EQ(read.getAcDbObjectId(carried, false, AcDbHandle(h)), Acad::eOk);
+        EXPECT_NE(vplat::Peek<AcDbCarriedEntity>(carried), nullptr);
+    }
     AcDbObjectId id;
     ASSERT_EQ(read.getAcDbObjectId(id, false, AcDbHandle(0xA1)), Acad::eOk);
     auto* line = vplat::Peek<AcDbLine>(id);

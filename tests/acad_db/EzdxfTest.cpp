@@ -168,7 +168,7 @@ TEST(HostDrawing, OpensSavesDumpsAndRendersAForeignDrawing) {
                   " --render " + png + " 2>&1",
               &rc);
     ASSERT_EQ(rc, 0) << out;
-    EXPECT_NE(out.find("skipped ELLIPSE x1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("skipped"), std::string::npos) << out;
     std::ifstream pngFile(png, std::ios::binary);
     char sig[8] = {};
     pngFile.read(sig, 8);
@@ -177,12 +177,9 @@ TEST(HostDrawing, OpensSavesDumpsAndRendersAForeignDrawing) {
     nlohmann::json before = ReadBack(a), after = ReadBack(b);
     ASSERT_FALSE(after.is_null());
     EXPECT_TRUE(after["errors"].empty()) << after["errors"].dump();
-    // Everything but the skipped ellipse comes back with handle, layer,
-    // geometry and extended data.
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& e : before["entities"])
-        if (e["kind"] != "ELLIPSE") kept.push_back(e);
-    EXPECT_EQ(after["entities"], kept);
+    // Everything comes back with handle, layer, geometry and extended data,
+    // the ellipse the model does not keep among it.
+    EXPECT_EQ(after["entities"], before["entities"]);
     EXPECT_EQ(after["layouts"], before["layouts"]);
     // An external reference keeps its flag and the path of its drawing.
     EXPECT_EQ(after["xrefs"], nlohmann::json::parse(R"([["RILIEVO",4,"C:\\Progetti\\rilievo.dwg"]])"));

@@ -338,3 +338,23 @@ TEST_F(DrawingTest, EveryDrawingWrittenLeavesACopyForTheCheck) {
     if (before) ::setenv("VORTANA_KEEP_DRAWINGS", saved.c_str(), 1);
     std::filesystem::remove_all(folder);
 }
+
+// A dimension of another tool names its anonymous block by name only: the
+// block is saved with it, and one nothing names is not.
+TEST(DxfBlocksKept, ABlockACarriedEntityNamesIsSaved) {
+    const char* kFile =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n3\n*D1\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n8\n0\n2\n*D2\n70\n1\n10\n0\n20\n0\n30\n0\n3\n*D2\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n0\nENDBLK\n"
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nDIMENSION\n8\n0\n2\n*D1\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n70\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(kFile, &db, &error)) << vplat::WideToUtf8(error);
+    const std::set<std::string> written = BlocksOf(vplat::WriteDxfText(&db));
+    EXPECT_EQ(written.count("*D1"), 1u);
+    EXPECT_EQ(written.count("*D2"), 0u);
+}

@@ -34,8 +34,14 @@ std::wstring Quote(std::string_view s) {
     return L"\"" + Utf8ToWide(std::string(s)) + L"\"";
 }
 
+// A sign "+" before a number is allowed, as writers put it.
+inline std::string_view Unsigned(std::string_view s) {
+    if (!s.empty() && s[0] == '+' && s.size() > 1 && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+    return s;
+}
+
 double Real(const Tok& t) {
-    std::string_view s = Trim(t.value);
+    std::string_view s = Unsigned(Trim(t.value));
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
@@ -58,7 +64,7 @@ int64_t IntLimit(int code) {
 }  // namespace
 
 int64_t Int(const Tok& t) {
-    std::string_view s = Trim(t.value);
+    std::string_view s = Unsigned(Trim(t.value));
     int64_t v = 0;
     bool tooBig = false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -101,8 +107,13 @@ TagCursor::TagCursor(const DxfSource& source, bool checked) : m_checked(checked)
         m_capacity = 2 * m_piece;
         m_buffer.reset(new char[m_capacity]);
         m_data = m_buffer.get();
-        // Enough of the start to tell what the file is.
-        while (m_size < 18 && Refill()) {
+        // Enough of the start to tell what the file is and how its lines end.
+        auto known = [this] {
+            std::string_view held(m_data, m_size);
+            size_t at = held.find_first_of("\r\n");
+            return m_size >= 18 && ((at != std::string_view::npos && at + 1 < m_size) || m_size > 4096);
+        };
+        while (!known() && Refill()) {
         }
     } else {
         m_data = source.text.data();
@@ -111,6 +122,10 @@ TagCursor::TagCursor(const DxfSource& source, bool checked) : m_checked(checked)
     std::string_view start(m_data, m_size);
     if (start.substr(0, 18) == "AutoCAD Binary DXF") Fail(1, L"not a DXF text file (binary DXF is not read)");
     if (start.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
+    // Lines end where the first one does: a CR not followed by LF ends every line.
+    size_t cr = start.find_first_of("\r\n");
+    if (cr != std::string_view::npos && start[cr] == '\r' && cr + 1 < start.size() && start[cr + 1] != '\n')
+        m_eol = '\r';
 }
 
 bool TagCursor::NextObject(std::vector<Tok>& groups) {
@@ -177,7 +192,7 @@ bool TagCursor::LongLine(std::string_view& out, bool value) {
     size_t scanned = 0;  // bytes after m_pos known to hold no end of line
     for (;;) {
         size_t from = m_pos + scanned;
-        if (from < m_size && (nl = static_cast<const char*>(std::memchr(m_data + from, '\n', m_size - from)))) break;
+        if (from < m_size && (nl = static_cast<const char*>(std::memchr(m_data + from, m_eol, m_size - from)))) break;
         scanned = m_size > m_pos ? m_size - m_pos : 0;
         // Nothing more is read into a line already too long.
         if (scanned > limit) TooLong(value);

@@ -87,24 +87,28 @@ public:
 
 private:
     bool ReadGroup(Tok& tok) {
-        std::string_view codeLine, valueLine;
-        if (m_done || !NextLine(codeLine, false)) return false;
-        m_groupAt = static_cast<size_t>(codeLine.data() - m_data);
-        // Codes are mostly a few digits, aligned to the right with spaces.
-        const char* p = codeLine.data();
-        const char* const e = p + codeLine.size();
-        while (p < e && *p == ' ') ++p;
-        int code = p == e || e - p > 4 ? -1 : 0;
-        for (; code >= 0 && p < e; ++p)
-            code = *p >= '0' && *p <= '9' ? code * 10 + (*p - '0') : -1;
-        if (code < 0 || code > 1071) code = CheckedCode(codeLine);
-        const int codeAt = m_line;
-        m_code = code;
-        if (!NextLine(valueLine, true)) EndsInsideGroup(codeAt, code);
-        tok = {code, codeAt, valueLine};
-        ++m_count;
-        if (code == 0 && Trim(valueLine) == "EOF") m_done = true;
-        return true;
+        for (;;) {
+            std::string_view codeLine, valueLine;
+            if (m_done || !NextLine(codeLine, false)) return false;
+            m_groupAt = static_cast<size_t>(codeLine.data() - m_data);
+            // Codes are mostly a few digits, aligned to the right with spaces.
+            const char* p = codeLine.data();
+            const char* const e = p + codeLine.size();
+            while (p < e && *p == ' ') ++p;
+            int code = p == e || e - p > 4 ? -1 : 0;
+            for (; code >= 0 && p < e; ++p)
+                code = *p >= '0' && *p <= '9' ? code * 10 + (*p - '0') : -1;
+            if (code < 0 || code > 1071) code = CheckedCode(codeLine);
+            const int codeAt = m_line;
+            m_code = code;
+            if (!NextLine(valueLine, true)) EndsInsideGroup(codeAt, code);
+            ++m_count;
+            // A comment belongs to no object and may stand anywhere: it is passed over.
+            if (code == 999) continue;
+            tok = {code, codeAt, valueLine};
+            if (code == 0 && Trim(valueLine) == "EOF") m_done = true;
+            return true;
+        }
     }
 
     // The next line without its end, a group's code or its value; short
@@ -114,7 +118,7 @@ private:
             const char* p = m_data + m_pos;
             const char* stop = p + std::min<size_t>(m_size - m_pos, 32);
             for (const char* q = p; q < stop; ++q)
-                if (*q == '\n') {
+                if (*q == m_eol) {
                     out = std::string_view(p, static_cast<size_t>(q - p));
                     if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
                     m_pos += static_cast<size_t>(q - p) + 1;
@@ -143,6 +147,9 @@ private:
     int m_code = 0;         // the code of the group whose value is read
     bool m_done = false;
     bool m_checked = false;
+    // What ends a line: LF (a CR before it is dropped), or CR alone in a file
+    // whose first line ends so.
+    char m_eol = '\n';
 
     // Reading a file: its pieces go into the buffer after what is held.
     int m_fd = -1;

@@ -2,6 +2,7 @@
 // the database.
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -14,6 +15,8 @@
 #include "DxfFile.h"
 #include "DxfReading.h"
 #include "DxfSchema.h"
+#include "CarriedObjects.h"
+#include "DxfText.h"
 #include "DxfTextLimit.h"
 #include "HostText.h"
 
@@ -38,6 +41,9 @@ using dxfread::Trim;
 // The flags of a BLOCK that make it an external reference: attached (4),
 // overlaid (8), dependent on its drawing (16), resolved (32).
 constexpr int64_t kXrefFlags = 4 | 8 | 16 | 32;
+
+// The code a group is given once it has been read as part of a point.
+constexpr int kTaken = -1;
 
 // One object of the file: its kind and its groups up to the next 0.
 struct Record {
@@ -66,7 +72,7 @@ public:
             Header(Record{Trim(m_t[0].value), 1, m_t.size(), m_t[0].line});
             i = j;
         }
-        Setup();
+        Setup(shape);
         m_db->store().Reserve(shape.records);
         if (betweenPasses) betweenPasses();
         // Then one object at a time: its groups are the only ones held. The
@@ -76,6 +82,14 @@ public:
         TagCursor cursor(source, true);
         while (cursor.NextObject(m_t)) {
             const Record r{Trim(m_t[0].value), 1, m_t.size(), m_t[0].line};
+            // A 0 that names no kind stands where the file is damaged: what
+            // was carried just before it is cut short, and goes.
+            if (m_lastCarried && !IsKindName(r.kind)) {
+                m_lastCarried->m_erased = true;
+                Repaired(r.line + 1, L"a group 0 naming no kind (" + Quote(r.kind) + L"): the " +
+                                         std::wstring(m_lastCarried->dxfName()) + L" before it dropped");
+            }
+            m_lastCarried = nullptr;
             if (r.kind == "SECTION") {
                 if (!section.empty()) NoEndsec(section, r.line);
                 section = r.end > r.begin ? Trim(m_t[r.begin].value) : std::string_view();
@@ -95,6 +109,7 @@ public:
             else if (section == "BLOCKS") BlockRecord(r);
             else if (section == "ENTITIES") EntityRecord(r, 0);
             else if (section == "OBJECTS") ObjectRecord(r);
+            else if (section == "CLASSES" && r.kind == "CLASS") Carried(m_db).classes.push_back(RawGroups(r));
             else CheckReals(r);
         }
         // The text read again ends where it ended and had the same header, or
@@ -125,61 +140,262 @@ public:
     }
 
 private:
+    // A text of the file, in the encoding the file declares. Bytes that
+    // are no character become U+FFFD, reported once for their line.
     std::wstring Text(const Tok& t) {
-        std::string_view s = t.value;
         std::wstring w;
-        if (m_utf8) {
-            AppendWide(w, s);
-            return w;
-        }
-        // Older files are in the Windows code page, with \U+XXXX escapes.
-        static const wchar_t k80[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-                                        0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
-        for (size_t i = 0; i < s.size(); ++i) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c == '\\' && i + 6 < s.size() + 0 && s[i + 1] == 'U' && s[i + 2] == '+') {
-                unsigned v = 0;
-                auto r = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
-                if (r.ec == std::errc() && r.ptr == s.data() + i + 7) {
-                    // A lone half of a UTF-16 pair is no character.
-                    w += (v >= 0xD800 && v <= 0xDFFF) ? wchar_t(0xFFFD) : static_cast<wchar_t>(v);
-                    i += 6;
-                    continue;
-                }
-            }
-            w += (c >= 0x80 && c < 0xA0) ? k80[c - 0x80] : static_cast<wchar_t>(c);
+        if (m_decoder.Append(w, t.value) && t.line + 1 != m_badTextLine) {
+            m_badTextLine = t.line + 1;
+            Repaired(m_badTextLine, m_utf8 ? L"bytes that are no UTF-8 character replaced by U+FFFD"
+                                           : L"bytes or escapes that are no character in the code page " +
+                                                 Utf8ToWide(m_codePage.empty() ? "ANSI_1252" : m_codePage) +
+                                                 L" replaced by U+FFFD");
         }
         return w;
     }
 
+    // A group as the file gave it, for what is carried through: each
+    // coordinate a group of its own, handles and binary data as their
+    // hexadecimal text; numbers checked as kept ones are.
+    DxfTag RawTag(const Tok& t) {
+        const int c = t.code;
+        if (c == 5 || c == 105 || IsPointerCode(c) || c == 1005 || (c >= 310 && c <= 319) || c == 1004) {
+            if (c == 1004) CheckBinary(t);
+            std::string_view v = Trim(t.value);
+            return DxfTag::Text(c, std::wstring(v.begin(), v.end()));
+        }
+        switch (KindOfCode(c)) {
+        case DxfTag::Kind::Real:
+        case DxfTag::Kind::Point: return DxfTag::Real(c, Real(t));
+        case DxfTag::Kind::Int: {
+            // An integer nothing here reads goes on as it stands, whatever its range.
+            std::string_view v = Trim(t.value);
+            if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+            int64_t n = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (!v.empty() && res.ec == std::errc() && res.ptr == v.data() + v.size()) return DxfTag::Int(c, n);
+            // A whole real reads as its integer; anything else is no number.
+            return DxfTag::Int(c, Int(t));
+        }
+        default: return DxfTag::Text(c, Text(t));
+        }
+    }
+    // The same for the group at i, with a point's y and z right after its x
+    // wherever the file had them; gives the groups right after it taken too.
+    size_t RawInto(const Record& r, size_t i, DxfTags& out) {
+        const int c = m_t[i].code;
+        if (!((c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013))) {
+            out.push_back(RawTag(m_t[i]));
+            return 0;
+        }
+        double p[3];
+        bool z = false;
+        for (size_t k = i + 1; k < r.end && m_t[k].code != c && m_t[k].code != 1001 && !z; ++k) z = m_t[k].code == c + 20;
+        const size_t span = ReadPoint(r, i, p);
+        out.push_back(DxfTag::Real(c, p[0]));
+        out.push_back(DxfTag::Real(c + 10, p[1]));
+        if (z) out.push_back(DxfTag::Real(c + 20, p[2]));
+        return span;
+    }
+    DxfTags RawGroups(const Record& r) {
+        DxfTags out;
+        out.reserve(r.end - r.begin);
+        for (size_t i = r.begin; i < r.end; ++i)
+            if (m_t[i].code != kTaken) i += RawInto(r, i, out);
+        return LastXData(std::move(out));
+    }
+    // Extended data stands last, each application's items after its name:
+    // items of no application, or of one whose name a table cannot hold,
+    // are left out.
+    static DxfTags LastXData(DxfTags in) {
+        DxfTags out, xdata;
+        bool app = false, keep = false;
+        for (DxfTag& t : in) {
+            if (t.code == 1001) {
+                app = true;
+                keep = !t.s().empty() && SymbolNameProblem(t.s(), SymbolTable::RegApp).empty();
+            }
+            if (t.code < 1000) out.push_back(std::move(t));
+            else if (app && keep) xdata.push_back(std::move(t));
+        }
+        std::move(xdata.begin(), xdata.end(), std::back_inserter(out));
+        return out;
+    }
+    // Extended data of a record carried as its groups names applications
+    // the table must hold.
+    void NoteApplications(const Record& r) {
+        for (size_t i = r.begin; i < r.end; ++i)
+            if (m_t[i].code == 1001) {
+                std::wstring app = Text(m_t[i]);
+                if (!app.empty() && SymbolNameProblem(app, SymbolTable::RegApp).empty())
+                    m_xdataApps.try_emplace(app, m_t[i].line + 1);
+            }
+    }
+
+    // Kinds carried through: a name as the format writes kinds, and none of
+    // the section's structure, tables or records (an entity where an object
+    // belongs, or the reverse, is no such thing).
+    // Upper-case letters, digits and "_", a letter among them (3DFACE is a
+    // kind, 256 is not).
+    static bool IsKindName(std::string_view k) {
+        bool letter = false;
+        for (char c : k) {
+            const bool upper = std::isupper(static_cast<unsigned char>(c));
+            if (!upper && !std::isdigit(static_cast<unsigned char>(c)) && c != '_') return false;
+            letter = letter || upper;
+        }
+        return letter;
+    }
+    static bool PlainKind(std::string_view k) {
+        if (!IsKindName(k)) return false;
+        static const char* const kStructure[] = {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF",
+                                                  "CLASS",   "LAYER",  "LTYPE", "STYLE",  "VIEW",  "UCS",    "VPORT",
+                                                  "APPID",   "DIMSTYLE", "BLOCK_RECORD", "LAYOUT"};
+        for (const char* s : kStructure)
+            if (k == s) return false;
+        return true;
+    }
+    static bool CarriedEntityKind(std::string_view k) {
+        static const char* const kObjects[] = {
+            "DICTIONARY", "DICTIONARYVAR", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "PLOTSETTINGS",
+            "MLINESTYLE", "GROUP", "MATERIAL", "VISUALSTYLE", "SCALE", "TABLESTYLE", "MLEADERSTYLE", "CELLSTYLEMAP",
+            "SUN", "RASTERVARIABLES", "IMAGEDEF", "IMAGEDEF_REACTOR", "WIPEOUTVARIABLES", "SPATIAL_FILTER",
+            "SPATIAL_INDEX", "LAYER_FILTER", "LAYER_INDEX", "FIELD", "FIELDLIST", "GEODATA", "DIMASSOC",
+            "SORTENTSTABLE", "IDBUFFER", "DATATABLE", "DBCOLOR", "PDFDEFINITION", "DWFDEFINITION", "DGNDEFINITION",
+            "ACAD_PROXY_OBJECT", "TABLEGEOMETRY", "TABLECONTENT", "SECTIONMANAGER", "DETAILVIEWSTYLE",
+            "SECTIONVIEWSTYLE", "RENDERENVIRONMENT", "RENDERGLOBAL", "MENTALRAYRENDERSETTINGS", "LIGHTLIST"};
+        for (const char* o : kObjects)
+            if (k == o) return false;
+        return PlainKind(k) && k.substr(0, 7) != "ACDBASS" && k.substr(0, 8) != "ACAD_EVA";
+    }
+    static bool CarriedObjectKind(std::string_view k) {
+        static const char* const kEntities[] = {"LINE", "CIRCLE", "ARC", "TEXT", "MTEXT", "INSERT", "ATTRIB", "ATTDEF",
+                                                "POLYLINE", "VERTEX", "SEQEND", "LWPOLYLINE", "3DFACE", "VIEWPORT",
+                                                "POINT", "SOLID", "HATCH", "DIMENSION", "ELLIPSE", "SPLINE"};
+        for (const char* s : kEntities)
+            if (k == s) return false;
+        return PlainKind(k);
+    }
+
+    // A record of a table or the OBJECTS section kept as it came.
+    AcDbObjectId CarryObject(const Record& r) {
+        auto* o = new AcDbCarriedObject(Utf8ToWide(std::string(r.kind)));
+        o->data() = RawGroups(r);
+        NoteApplications(r);
+        const uint64_t h = HandleOf(r);
+        o->m_fileHandle = h;
+        m_lastCarried = o;
+        return m_db->store().Add(o, h, true);
+    }
+
+    // The groups of a kept record that the model does not read, after the
+    // subclass marker they stood under; `kept` tells the groups it reads.
+    // Those before the owner (application groups) come first, the others
+    // under `marker`, the record's own subclass, extended data last.
+    template <typename Kept>
+    void RecordExtras(const Record& r, AcDbObject* o, const wchar_t* marker, Kept kept) {
+        bool owner = false;
+        DxfTags front, body;
+        for (size_t i = r.begin; i < r.end; ++i) {
+            const Tok& t = m_t[i];
+            if (t.code == kTaken || t.code == 5 || t.code == 105 || t.code == 100 || kept(t.code)) continue;
+            if (t.code == 330 && !owner) {
+                owner = true;
+                continue;
+            }
+            if (t.code == 102 && !owner && Trim(t.value).substr(0, 1) == "{") {
+                // An application group before the owner, up to its end.
+                for (; i < r.end; ++i) {
+                    front.push_back(RawTag(m_t[i]));
+                    if (m_t[i].code == 102 && Trim(m_t[i].value) == "}") break;
+                }
+                continue;
+            }
+            i += RawInto(r, i, body);
+        }
+        body = LastXData(std::move(body));
+        if (front.empty() && body.empty()) return;
+        NoteApplications(r);
+        DxfTags& extra = ExtraGroupsFor(o);
+        extra = std::move(front);
+        extra.push_back(DxfTag::Text(100, marker));
+        std::move(body.begin(), body.end(), std::back_inserter(extra));
+    }
+
+    // A header variable's name: "$" and letters, digits or "_" (anything
+    // else is no variable a reader would take).
+    static bool IsVariableName(std::string_view v) {
+        if (v.size() < 2 || v[0] != '$') return false;
+        for (char c : v.substr(1))
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        return true;
+    }
+
     void Header(const Record& r) {
         CheckReals(r);
+        // The version and code page first: they tell how the texts of the
+        // variables carried through are read.
         for (size_t i = r.begin; i + 1 < r.end; ++i) {
             if (m_t[i].code != 9) continue;
             std::string_view var = Trim(m_t[i].value);
             const Tok& v = m_t[i + 1];
             if (var == "$ACADVER") m_version = std::string(Trim(v.value));
-            else if (var == "$HANDSEED") m_seed = Hex(v);
+            else if (var == "$DWGCODEPAGE") m_codePage = std::string(Trim(v.value)), m_codePageLine = v.line + 1;
+        }
+        m_utf8 = m_version >= "AC1021";
+        if (!m_decoder.Use(m_utf8, m_codePage))
+            Fail(m_codePageLine, L"the code page " + Quote(m_codePage) + L" of the drawing cannot be decoded here");
+        for (size_t i = r.begin; i + 1 < r.end; ++i) {
+            if (m_t[i].code != 9) continue;
+            std::string_view var = Trim(m_t[i].value);
+            const Tok& v = m_t[i + 1];
+            if (var != "$ACADVER" && var != "$DWGCODEPAGE" && var != "$HANDSEED" && var != "$CLAYER" &&
+                var != "$TILEMODE" && var != "$INSUNITS" && IsVariableName(var)) {
+                // Kept as it came, for the next save.
+                size_t j = i + 1;
+                while (j < r.end && m_t[j].code != 9) ++j;
+                DxfTags groups;
+                for (size_t k = i + 1; k < j; ++k) groups.push_back(RawTag(m_t[k]));
+                // A variable holds one group, or a point (x, y and maybe z).
+                const int c = groups.empty() ? 0 : groups[0].code;
+                const bool isPoint = c >= 10 && c <= 18;
+                const bool point = isPoint && groups.size() >= 2 && groups.size() <= 3 &&
+                                   groups[1].code == c + 10 && (groups.size() == 2 || groups[2].code == c + 20);
+                if ((groups.size() == 1 && !isPoint && c < 1000) || point)
+                    Carried(m_db).header.emplace_back(Utf8ToWide(std::string(var)), std::move(groups));
+                else
+                    Repaired(m_t[i].line + 1, L"the header variable " + Quote(var) + L" without its one value dropped");
+            }
+            if (var == "$HANDSEED") m_seed = Hex(v);
             else if (var == "$CLAYER") m_clayer = std::string(v.value), m_clayerLine = v.line + 1;
             else if (var == "$TILEMODE") m_tilemode = Int(v) != 0;
             else if (var == "$INSUNITS") m_insunits = Int(v);
         }
-        m_utf8 = m_version >= "AC1021";
     }
 
-    void Setup() {
+    // The tables take the handles their heads have in the file: no object of
+    // the file then loses its handle to them.
+    void Setup(const FileShape& shape) {
         DrawingStore& s = m_db->store();
-        s.blockTable = s.Add(new AcDbBlockTable, 0, true);
-        s.layerTable = s.Add(new AcDbLayerTable, 0, true);
-        s.regAppTable = s.Add(new AcDbRegAppTable, 0, true);
+        // What the reading makes (a layer an entity names and the table
+        // lacks) takes a handle above the file's seed, never one an object
+        // further on has.
+        s.SetNextHandle(m_seed);
+        s.blockTable = s.Add(new AcDbBlockTable, shape.blockTable, true);
+        s.layerTable = s.Add(new AcDbLayerTable, shape.layerTable, true);
+        s.regAppTable = s.Add(new AcDbRegAppTable, shape.appTable, true);
     }
 
     uint64_t HandleOf(const Record& r) {
         for (size_t i = r.begin; i < r.end; ++i)
             if (m_t[i].code == 5 || m_t[i].code == 105) return Hex(m_t[i]);
         return 0;
+    }
+
+    bool FindGroup(const Record& r, int code) const {
+        for (size_t i = r.begin; i < r.end; ++i)
+            if (m_t[i].code == code) return true;
+        return false;
     }
 
     std::wstring Group(const Record& r, int code) {
@@ -264,9 +480,58 @@ private:
 
     void TableRecord(const Record& r) {
         CheckReals(r);
+        if (r.kind == "TABLE") {
+            m_table = Group(r, 2);
+            const uint64_t h = HandleOf(r);
+            AcDbObjectId kept = m_table == L"LAYER"          ? m_db->layerTableId()
+                                : m_table == L"APPID"        ? m_db->regAppTableId()
+                                : m_table == L"BLOCK_RECORD" ? m_db->blockTableId()
+                                                             : AcDbObjectId();
+            if (!kept.isNull()) {
+                // The head of a table the model keeps has a handle of its own:
+                // what points at the file's finds it.
+                if (h) Carried(m_db).renumbered.try_emplace(h, kept.stub());
+                return;
+            }
+            if (m_table.empty()) return;
+            CarriedStore& c = Carried(m_db);
+            if (!c.Table(m_table)) c.tables.push_back({m_table, CarryObject(r), {}});
+            return;
+        }
+        if (r.kind == "ENDTAB") {
+            m_table.clear();
+            return;
+        }
+        if (r.kind != "LAYER" && r.kind != "APPID" && r.kind != "BLOCK_RECORD") {
+            // A table holds records of its own kind only.
+            CarriedTable* t = m_table.empty() ? nullptr : Carried(m_db).Table(m_table);
+            if (!t || Utf8ToWide(std::string(r.kind)) != m_table) return;
+            // Each with a name of its own, as a table finds its records.
+            std::wstring name = Group(r, 2);
+            for (AcDbObjectId id : t->records)
+                if (!name.empty() && EqualNoCase(TagText(Peek<AcDbCarriedObject>(id)->data(), 2), name)) {
+                    name.clear();
+                    break;
+                }
+            // A text style of a shape file may have no name.
+            if (name.empty() && !(m_table == L"STYLE" && FindGroup(r, 2))) {
+                Repaired(r.line, L"a " + m_table + L" record without a name of its own dropped");
+                return;
+            }
+            AcDbObjectId id = CarryObject(r);
+            // A record's groups stand under the two markers every record of its
+            // table has: the writer puts them back, whatever the file had.
+            RemoveTags(Peek<AcDbCarriedObject>(id)->data(), 100);
+            t->records.push_back(id);
+            return;
+        }
         if (r.kind == "LAYER") {
             std::wstring name = Name(r, SymbolTable::Layer);
-            if (name.empty()) return;
+            if (name.empty()) {
+                // No layer may have an empty name; entities naming none go to "0".
+                Repaired(r.line, L"a LAYER without a name dropped (entities without a layer go to layer \"0\")");
+                return;
+            }
             // Every group read before the record is made: a bad one leaks nothing.
             int64_t color = GroupInt(r, 62, 7), flags = GroupInt(r, 70, 0), plotted = GroupInt(r, 290, 1);
             int64_t weight = GroupInt(r, 370, AcDb::kLnWtByLwDefault);
@@ -278,6 +543,9 @@ private:
             // A weight of its own; the default one, and what no layer can
             // have (by layer, by block, no weight at all), is not kept.
             if (weight >= 0 && IsLineWeight(weight)) SetTag(l->data(), DxfTag::Int(370, weight));
+            // Its line type, line weight, plot style ... go on as they came.
+            RecordExtras(r, l, L"AcDbLayerTableRecord",
+                         [](int code) { return code == 2 || code == 70 || code == 62 || code == 290 || code == 370; });
             AddRecord(m_db->layerTableId(), l, name, HandleOf(r));
         } else if (r.kind == "APPID") {
             std::wstring name = Name(r, SymbolTable::RegApp);
@@ -313,11 +581,8 @@ private:
             }
             for (size_t i = r.begin; i < r.end; ++i)
                 if (m_t[i].code == 10) {
-                    double p[3] = {Real(m_t[i]), 0, 0};
-                    for (size_t j = i + 1; j < r.end && j <= i + 2; ++j) {
-                        if (m_t[j].code == 20) p[1] = Real(m_t[j]);
-                        if (m_t[j].code == 30) p[2] = Real(m_t[j]);
-                    }
+                    double p[3];
+                    ReadPoint(r, i, p);
                     SetPoint(b->data(), 10, asPnt3d(p));
                 }
             return;
@@ -339,12 +604,34 @@ private:
         const auto* schema = EntitySchema(o);
         bool isRef = AcDbBlockReference::cast(o);
         XDataReading x{o};
+        Subclass& sub = m_sub;
+        sub.Reset(schema);
+        DxfTags* extra = nullptr;
+        // A group the model does not read goes on with the subclass it stood under.
+        const bool lightweight = AcDbPolyline::cast(o);
+        auto carry = [&](size_t& at, bool inMarker) {
+            const Tok& g = m_t[at];
+            // A lightweight polyline's vertex identifiers belong to vertices the
+            // model rewrites: they cannot stand apart from them.
+            if (lightweight && g.code == 91) return;
+            if (!extra) extra = &ExtraGroupsFor(o), extra->clear();
+            std::string_view marker = inMarker ? sub.marker : sub.Implied(g.code);
+            if (!marker.empty() && marker != m_extraMarker) {
+                extra->push_back(DxfTag::Text(100, Utf8ToWide(std::string(marker))));
+                m_extraMarker = marker;
+            }
+            at += RawInto(r, at, *extra);
+        };
+        m_extraMarker = {};
         for (size_t i = r.begin; i < r.end; ++i) {
             const Tok& t = m_t[i];
+            if (t.code == kTaken) continue;
             if (t.code == 102) {
-                // Application groups "{NAME ... }" of owners and reactors.
-                while (i + 1 < r.end && !(m_t[i + 1].code == 102 && Trim(m_t[i + 1].value) == "}")) ++i;
-                ++i;
+                // Application groups "{NAME ... }" of owners and reactors go on as they came.
+                for (; i < r.end; ++i) {
+                    if (m_t[i].code == 102 || m_t[i].code == 330 || m_t[i].code == 360) carry(i, true);
+                    if (m_t[i].code == 102 && Trim(m_t[i].value) == "}") break;
+                }
                 continue;
             }
             if (t.code == 1001) {
@@ -372,7 +659,8 @@ private:
             switch (t.code) {
             case 5: o->m_fileHandle = Hex(t); continue;
             case 330:
-                if (*owner == 0) *owner = Hex(t);
+                if (*owner == 0 && !sub.known) *owner = Hex(t);
+                else carry(i, true);
                 continue;
             case 67: *paper = Int(t) != 0; continue;
             case 2:
@@ -382,16 +670,20 @@ private:
                     continue;
                 }
                 break;
+            case 100: {
+                // Markers come as they are written, seldom with blanks around.
+                std::string_view m = t.value;
+                if (!m.empty() && (m.front() == ' ' || m.back() == ' ' || m.back() == '\t')) m = Trim(m);
+                sub.Enter(m);
+                continue;
+            }
             case 66:
-            case 100:
             case 999: continue;
             default: break;
             }
-            if (!SchemaKeeps(schema, t.code)) {
-                const size_t span = IsPointCode(t.code) ? PointSpan(r, i) : 0;
-                for (size_t k = i; k <= i + span; ++k)
-                    if (HoldsReal(m_t[k].code)) Real(m_t[k]);
-                i += span;
+            if (!sub.Keeps(t.code)) {
+                sub.embedded = sub.embedded || t.code == 101;
+                carry(i, sub.known);
                 continue;
             }
             DxfTag tag;
@@ -399,6 +691,7 @@ private:
             d.push_back(std::move(tag));
         }
         CloseXData(x, r.line);
+        if (!extra && o->m_extra) o->m_extra.reset();
         bool layered = FindTag(d, 8);
         DxfTags& kept = o->data();
         const size_t need = d.size() + (layered ? 0 : 1);
@@ -410,6 +703,119 @@ private:
         std::move(d.begin(), d.end(), std::back_inserter(kept));
         if (auto* lw = AcDbPolyline::cast(o)) NormaliseLw(lw->data());
     }
+
+    // Reads an entity of a kind the model does not keep: every group as it
+    // came, in order (its handle and owner among them, for the writer to put
+    // the drawing's in their place); extended data and the layer as for any
+    // entity.
+    void CarriedGroups(const Record& r, AcDbCarriedEntity* o, uint64_t* owner, bool* paper) {
+        DxfTags& d = o->data();
+        d.clear();
+        d.reserve(r.end - r.begin);
+        XDataReading x{o};
+        bool marker = false, in102 = false;
+        for (size_t i = r.begin; i < r.end; ++i) {
+            const Tok& t = m_t[i];
+            if (t.code == 1001) {
+                XDataApplication(x, r, i);
+                continue;
+            }
+            if (t.code >= 1000) {
+                if (t.code == 1004) CheckBinary(t);
+                DxfTag tag;
+                i += ReadTag(r, i, tag);
+                XDataItem(x, t, std::move(tag));
+                continue;
+            }
+            switch (t.code) {
+            case 102: in102 = Trim(t.value).substr(0, 1) == "{"; break;
+            case 100: marker = true; break;
+            case 5: o->m_fileHandle = Hex(t); break;
+            case 330:
+                if (!marker && !in102 && *owner == 0) *owner = Hex(t);
+                break;
+            case 67: *paper = Int(t) != 0; break;
+            case 8:
+                if (t.value.empty()) {
+                    Repaired(t.line + 1, L"an empty layer name replaced by \"0\"");
+                    d.push_back(DxfTag::Text(8, L"0"));
+                    continue;
+                }
+                if (t.value != m_checkedLayer) {
+                    CheckName(Text(t), t.line + 1, SymbolTable::Layer);
+                    m_checkedLayer.assign(t.value);
+                }
+                break;
+            case kTaken: continue;
+            default: break;
+            }
+            i += RawInto(r, i, d);
+        }
+        CloseXData(x, r.line);
+    }
+
+    // The subclass of an entity's groups being read: the codes the model
+    // reads under its marker (under none, in older files: every code the kind
+    // keeps).
+    // A kind's codes by subclass marker (the codes of every subclass of that
+    // marker together), made once per kind.
+    struct MarkerCodes {
+        std::string_view marker;
+        std::vector<int> codes;
+    };
+    using MarkerCache = std::vector<std::pair<const std::vector<DxfSubclass>*, std::vector<MarkerCodes>>>;
+    static const std::vector<MarkerCodes>& CodesByMarker(MarkerCache& made, const std::vector<DxfSubclass>* schema) {
+        for (const auto& [s, m] : made)
+            if (s == schema) return m;
+        std::vector<MarkerCodes> m;
+        for (const DxfSubclass& sub : *schema) {
+            auto it = std::find_if(m.begin(), m.end(), [&](const MarkerCodes& c) { return c.marker == sub.marker; });
+            if (it == m.end()) it = m.insert(m.end(), {sub.marker, {}});
+            it->codes.insert(it->codes.end(), sub.codes.begin(), sub.codes.end());
+        }
+        return made.emplace_back(schema, std::move(m)).second;
+    }
+
+    struct Subclass {
+        const std::vector<DxfSubclass>* schema = nullptr;
+        bool known = false;  // a marker was read
+        std::string_view marker;
+        const std::vector<int>* codes = nullptr;  // kept under the marker
+        MarkerCache cache;                        // of this reading
+
+        bool embedded = false;  // after 101: an object embedded in this one (the text of an attribute of several lines)
+
+        void Reset(const std::vector<DxfSubclass>* s) {
+            schema = s;
+            known = false;
+            embedded = false;
+            marker = {};
+            codes = nullptr;
+        }
+
+        void Enter(std::string_view m) {
+            known = true;
+            embedded = false;
+            marker = m;
+            codes = nullptr;
+            if (!schema || m == "AcDbEntity") return;
+            for (const MarkerCodes& c : CodesByMarker(cache, schema))
+                if (c.marker == m) codes = &c.codes;
+        }
+        bool Keeps(int code) const {
+            if (embedded || code == 101) return false;
+            if (!known) return SchemaKeeps(schema, code);
+            const auto& common = CommonEntityCodes();
+            return std::find(common.begin(), common.end(), code) != common.end() ||
+                   (codes && std::find(codes->begin(), codes->end(), code) != codes->end());
+        }
+        // The marker a group of an older file, read before any, belongs under.
+        std::string_view Implied(int code) const {
+            static const int kEntity[] = {6, 48, 60, 62, 67, 92, 160, 284, 310, 347, 348, 370, 380, 390, 420, 430, 440};
+            if (std::find(std::begin(kEntity), std::end(kEntity), code) != std::end(kEntity)) return "AcDbEntity";
+            return schema && !schema->empty() ? std::string_view(schema->front().marker) : std::string_view("AcDbEntity");
+        }
+    };
 
     // Extended data of one entity as it is read: the application whose items
     // come, and the braces its items have opened.
@@ -480,20 +886,50 @@ private:
         x.dropping = false;
     }
 
-    // How many y and z groups follow a point's x.
-    size_t PointSpan(const Record& r, size_t i) {
-        size_t n = 0;
-        if (i + 1 < r.end && m_t[i + 1].code == m_t[i].code + 10) ++n;
-        if (n && i + 2 < r.end && m_t[i + 2].code == m_t[i].code + 20) ++n;
-        return n;
+    // Reads the point whose x stands at i; gives how many groups right after
+    // it were its y and z. They are the groups of codes x + 10 and x + 20:
+    // right after it in most files, but anywhere before the next x of that
+    // code in others (older writers put 10 11 20 21 30 31). A group taken
+    // from further on is marked, and passed over when its turn comes. A
+    // point without its y is read at y = 0 and reported; z may be missing
+    // (a point in the plane).
+    size_t ReadPoint(const Record& r, size_t i, double p[3]) {
+        const int code = m_t[i].code;
+        p[0] = Real(m_t[i]), p[1] = 0, p[2] = 0;
+        bool found[2] = {false, false};
+        size_t j = i + 1;
+        for (int k = 0; k < 2 && j < r.end && m_t[j].code == code + 10 * (k + 1); ++k, ++j) {
+            p[k + 1] = Real(m_t[j]);
+            found[k] = true;
+        }
+        const size_t span = j - i - 1;
+        if (!found[1]) {
+            for (size_t k = j; k < r.end && m_t[k].code != code && m_t[k].code != 1001; ++k)
+                for (int c = 0; c < 2; ++c)
+                    if (!found[c] && m_t[k].code == code + 10 * (c + 1)) {
+                        p[c + 1] = Real(m_t[k]);
+                        found[c] = true;
+                        m_t[k].code = kTaken;
+                        break;
+                    }
+        }
+        if (!found[0])
+            Repaired(m_t[i].line + 1, L"the point of group " + std::to_wstring(code) + L" has no y (group " +
+                                      std::to_wstring(code + 10) + L"): 0 taken");
+        return span;
     }
 
     size_t ReadTag(const Record& r, size_t i, DxfTag& tag) {
         const Tok& t = m_t[i];
         if (IsPointCode(t.code)) {
-            size_t n = PointSpan(r, i);
-            double y = n >= 1 ? Real(m_t[i + 1]) : 0, z = n >= 2 ? Real(m_t[i + 2]) : 0;
-            tag = DxfTag::Point(t.code, Real(t), y, z);
+            // Mostly x, y and z one after the other.
+            if (i + 2 < r.end && m_t[i + 1].code == t.code + 10 && m_t[i + 2].code == t.code + 20) {
+                tag = DxfTag::Point(t.code, Real(t), Real(m_t[i + 1]), Real(m_t[i + 2]));
+                return 2;
+            }
+            double p[3];
+            size_t n = ReadPoint(r, i, p);
+            tag = DxfTag::Point(t.code, p[0], p[1], p[2]);
             return n;
         }
         switch (KindOfCode(t.code)) {
@@ -545,6 +981,16 @@ private:
                 break;
             }
         bool isSub = r.kind == "VERTEX" || r.kind == "ATTRIB" || r.kind == "SEQEND";
+        if (isSub && m_pendingCarried) {
+            // The vertices and end of a mesh go on with it.
+            auto* c = new AcDbCarriedEntity(kind);
+            m_pendingCarried->subs().emplace_back(c);
+            uint64_t owner = 0;
+            bool paper = false;
+            CarriedGroups(r, c, &owner, &paper);
+            if (r.kind == "SEQEND") FinishPending();
+            return;
+        }
         if (isSub) {
             if (!m_pending) {
                 Skip(r);
@@ -573,6 +1019,8 @@ private:
         }
         FinishPending();
         std::unique_ptr<AcDbObject> o(NewObjectOfKind(kind, flags));
+        auto* carried = o || !CarriedEntityKind(r.kind) ? nullptr : new AcDbCarriedEntity(kind);
+        if (carried) o.reset(carried);
         auto* e = AcDbEntity::cast(o.get());
         if (!e) {
             Skip(r);
@@ -581,7 +1029,8 @@ private:
         uint64_t owner = 0;
         bool paper = false;
         std::wstring blockName;
-        Groups(r, e, &owner, &paper, &blockName);
+        if (carried) CarriedGroups(r, carried, &owner, &paper), m_lastCarried = carried;
+        else Groups(r, e, &owner, &paper, &blockName);
         // The entity stays owned here until it is pending: a bad group below
         // stops the reading without leaking it.
         AcDbObjectId block = m_block;
@@ -613,7 +1062,10 @@ private:
         m_pendingKind = kind;
         m_pendingBlock = block;
         m_pendingList = nullptr;
-        if (auto* p = AcDb2dPolyline::cast(e)) m_pendingList = &p->vertexOwner();
+        // A mesh (a POLYLINE not kept) owns the vertices up to its SEQEND.
+        if (carried && r.kind == "POLYLINE") m_pendingCarried = carried;
+        else if (carried) FinishPending();
+        else if (auto* p = AcDb2dPolyline::cast(e)) m_pendingList = &p->vertexOwner();
         else if (auto* p3 = AcDb3dPolyline::cast(e)) m_pendingList = &p3->vertexOwner();
         else if (auto* ref = AcDbBlockReference::cast(e)) m_pendingList = &ref->attributeOwner();
         else FinishPending();
@@ -624,6 +1076,7 @@ private:
         if (!m_pending) return;
         AcDbEntity* e = m_pending;
         m_pending = nullptr;
+        m_pendingCarried = nullptr;
         if ((AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e)) && m_pendingList->vertices.size() < 2) {
             Repaired(m_pendingLine, L"POLYLINE with " + std::to_wstring(m_pendingList->vertices.size()) +
                                         L" vertices dropped");
@@ -647,7 +1100,11 @@ private:
 
     void ObjectRecord(const Record& r) {
         CheckReals(r);
-        if (r.kind != "LAYOUT") return;
+        if (r.kind != "LAYOUT") {
+            if (CarriedObjectKind(r.kind)) Carried(m_db).objects.push_back(CarryObject(r));
+            else Skip(r);
+            return;
+        }
         std::wstring name;
         int tab = 0;
         uint64_t block = 0;
@@ -713,7 +1170,7 @@ private:
                 Repaired(line, L"the application \"" + app + L"\" of extended data registered");
             }
         if (!m_clayer.empty()) {
-            std::wstring clayer = Text(Tok{8, 0, m_clayer});
+            std::wstring clayer = Text(Tok{8, m_clayerLine - 1, m_clayer});
             CheckName(clayer, m_clayerLine, SymbolTable::Layer);
             s.clayer = EnsureLayer(m_db, clayer);
         }
@@ -725,6 +1182,7 @@ private:
 
     void MakeLayout(const std::wstring& name, AcDbObjectId block, int tab, uint64_t handle) {
         auto* l = new AcDbLayout;
+        l->m_fileHandle = handle;
         AcDbObjectId id = m_db->store().Add(l, handle, true);
         l->m_writer = true;
         l->setLayoutName(name.c_str());
@@ -746,6 +1204,10 @@ private:
     std::string m_clayer;
     int m_clayerLine = 0;
     bool m_utf8 = false;
+    std::string m_codePage;
+    int m_codePageLine = 0;
+    dxfread::TextDecoder m_decoder;
+    int m_badTextLine = 0;  // the last line whose text was reported
     bool m_tilemode = true;
     int64_t m_insunits = 0;
     uint64_t m_seed = 0;
@@ -753,6 +1215,9 @@ private:
     AcDbEntity* m_pending = nullptr;
     AcDbObjectId m_pendingBlock;
     VertexOwner* m_pendingList = nullptr;
+    AcDbCarriedEntity* m_pendingCarried = nullptr;
+    AcDbObject* m_lastCarried = nullptr;  // what the record before was carried as
+    Subclass m_sub;
     std::vector<std::pair<AcDbBlockReference*, std::wstring>> m_refNames;
     std::map<const AcDbBlockReference*, int> m_refLines;
     std::map<std::wstring, int> m_xdataApps;  // with the line that first names each
@@ -764,6 +1229,8 @@ private:
     std::map<std::string, int> m_skipped;
     DxfTags m_groups;
     std::wstring m_kind;
+    std::wstring m_table;  // the table being read
+    std::string_view m_extraMarker;  // the subclass of the last group carried
     // The last layer name found good (never a real value at first), a copy:
     // the text it was read from moves on.
     std::string m_checkedLayer{"\n"};

@@ -23,6 +23,9 @@ struct FileShape {
     std::vector<Tok> header;
     std::deque<std::string> headerValues;
     uint64_t end = 0;
+    // The handles of the heads of the tables the drawing keeps (LAYER, APPID,
+    // BLOCK_RECORD), for the drawing's tables to take before anything else does.
+    uint64_t layerTable = 0, appTable = 0, blockTable = 0;
 };
 
 // The first pass: the shape, or the failure naming the line.

@@ -8,7 +8,7 @@
 namespace vplat {
 
 namespace {
-const std::vector<int> kTextCodes = {39, 10, 40, 1, 50, 41, 51, 71, 72, 11, 210};
+const std::vector<int> kTextCodes = {39, 10, 40, 1, 50, 41, 51, 7, 71, 72, 11, 210};
 
 // A viewport keeps every group it carries in a file.
 std::vector<int> ViewportCodes() {

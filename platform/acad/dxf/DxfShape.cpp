@@ -11,7 +11,23 @@ FileShape CheckShape(const DxfSource& source) {
     std::string firstValue;
     bool any = false, inHeader = false;
     int sectionAt = 0;  // the line of a 0 SECTION whose name is still to come
+    int tableAt = 0;    // 1 after 0 TABLE, 2 after its name
+    uint64_t* head = nullptr;
     while (cursor.Next(t)) {
+        if (t.code == 0) {
+            tableAt = t.value.size() >= 5 && (t.value[0] == 'T' || t.value[0] == ' ') && t.value.find("TABLE") != std::string_view::npos &&
+                              Trim(t.value) == "TABLE"
+                          ? 1
+                          : 0;
+        } else if (tableAt == 0) {
+        } else if (tableAt == 1 && t.code == 2) {
+            std::string_view n = Trim(t.value);
+            head = n == "LAYER" ? &shape.layerTable : n == "APPID" ? &shape.appTable : n == "BLOCK_RECORD" ? &shape.blockTable : nullptr;
+            tableAt = head ? 2 : 0;
+        } else if (tableAt == 2 && t.code == 5) {
+            *head = Hex(t);
+            tableAt = 0;
+        }
         if (!any) {
             firstValue = t.value;
             first = {t.code, t.line, firstValue};

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <cwctype>
+#include <map>
+#include <set>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <cwctype>
 #include <string_view>
 
@@ -12,6 +17,8 @@
 #include "DxfClasses.h"
 #include "DxfCopies.h"
 #include "DxfFile.h"
+#include "CarriedObjects.h"
+#include "DxfCarriedWriter.h"
 #include "DxfSchema.h"
 #include "DxfTextLimit.h"
 #include "DxfViewportGroups.h"
@@ -153,7 +160,8 @@ private:
 
 class Writer {
 public:
-    Writer(const AcDbDatabase* db, std::string& out, std::FILE* file = nullptr) : m_db(db), w(out, file) {
+    Writer(const AcDbDatabase* db, std::string& out, std::FILE* file = nullptr)
+        : m_db(db), w(out, file), cw(db, w), m_carried(CarriedOf(db)) {
         m_next = db->store().NextHandle();
     }
 
@@ -212,6 +220,12 @@ private:
         m_hDimStandard = New();
         m_hRoot = New(), m_hGroups = New(), m_hLayoutDict = New();
         for (size_t i = 0; i < m_blocks.size(); ++i) m_blockBegin.push_back({New(), New()});
+        FindCarriedRoot();
+        // The records the tables lack are made while they are written, after
+        // the header: their handles are taken now, below the seed.
+        NamesUsed();
+        const size_t lacking = m_linetypesUsed.size() + 3 + m_stylesUsed.size() + 1 + 1;
+        for (size_t i = 0; i < lacking; ++i) m_spare.push_back(New());
         m_seed = New();
     }
 
@@ -225,8 +239,10 @@ private:
         w.Str(9, "$HANDSEED");
         w.Handle(5, m_seed);
         double zero[3] = {0, 0, 0};
-        w.Str(9, "$INSBASE");
-        w.Point(10, zero);
+        if (!CarriedVariable(L"$INSBASE")) {
+            w.Str(9, "$INSBASE");
+            w.Point(10, zero);
+        }
         auto* clayer = Peek<AcDbLayerTableRecord>(m_db->clayer());
         w.Str(9, "$CLAYER");
         w.Str(8, clayer ? clayer->name() : std::wstring(L"0"));
@@ -236,14 +252,29 @@ private:
             w.Str(9, "$INSUNITS");
             w.Int(70, m_db->insunits());
         }
+        // The file's other settings (units, scales, dimension style ...) as they came.
+        if (m_carried)
+            for (const auto& [name, groups] : m_carried->header) {
+                w.Str(9, name);
+                for (const DxfTag& t : groups) cw.Tag(t);
+            }
         w.Str(0, "ENDSEC");
     }
 
     // An entry for each kind the file holds that the format does not know
     // by itself, with how many the file holds.
+    // The file's own class entries come as they came, but for the layouts',
+    // whose count is the drawing's.
     void Classes() {
         w.Str(0, "SECTION");
         w.Str(2, "CLASSES");
+        if (m_carried)
+            for (const DxfTags& c : m_carried->classes) {
+                const DxfTag* name = FindTag(c, 1);
+                if (name && name->kind == DxfTag::Kind::Text && name->s() == L"LAYOUT") continue;
+                w.Str(0, "CLASS");
+                for (const DxfTag& t : c) w.Tag(t);
+            }
         Class("LAYOUT", m_layouts.size());
         w.Str(0, "ENDSEC");
     }
@@ -278,8 +309,8 @@ private:
         w.Str(100, sub);
     }
 
-    void Ltype(uint64_t h, const char* name, const char* description) {
-        RecordHead("LTYPE", h, m_hLtype, "AcDbLinetypeTableRecord");
+    void Ltype(uint64_t h, std::wstring_view name, const char* description, uint64_t table) {
+        RecordHead("LTYPE", h, table, "AcDbLinetypeTableRecord");
         w.Str(2, name);
         w.Int(70, 0);
         w.Str(3, description);
@@ -288,53 +319,9 @@ private:
         w.Real(40, 0.0);
     }
 
-    void Tables() {
-        w.Str(0, "SECTION");
-        w.Str(2, "TABLES");
-
-        TableHead("VPORT", m_hVport, 1);
-        RecordHead("VPORT", m_hVportRec, m_hVport, "AcDbViewportTableRecord");
-        w.Str(2, "*Active");
-        w.Int(70, 0);
-        double ll[3] = {0, 0, 0}, ur[3] = {1, 1, 0};
-        w.Point(10, ll, false);
-        w.Point(11, ur, false);
-        AcDbExtents ext = ModelExtents();
-        double c[3] = {0, 0, 0};
-        double height = 100;
-        if (!ext.isEmpty()) {
-            c[0] = (ext.minPoint().x + ext.maxPoint().x) / 2;
-            c[1] = (ext.minPoint().y + ext.maxPoint().y) / 2;
-            height = std::max(ext.maxPoint().y - ext.minPoint().y, (ext.maxPoint().x - ext.minPoint().x) / 1.5) * 1.1;
-            if (height <= 0) height = 100;
-        }
-        w.Point(12, c, false);
-        w.Real(40, height);
-        w.Real(41, 1.5);
-        w.Str(0, "ENDTAB");
-
-        TableHead("LTYPE", m_hLtype, 3);
-        Ltype(m_hByBlock, "ByBlock", "");
-        Ltype(m_hByLayer, "ByLayer", "");
-        Ltype(m_hContinuous, "Continuous", "Solid line");
-        w.Str(0, "ENDTAB");
-
-        auto layers = Records<AcDbLayerTableRecord>(m_db->layerTableId());
-        TableHead("LAYER", H(m_db->layerTableId()), layers.size());
-        for (auto* l : layers) {
-            RecordHead("LAYER", H(l->objectId()), H(m_db->layerTableId()), "AcDbLayerTableRecord");
-            w.Str(2, l->name());
-            w.Int(70, TagInt(l->data(), 70) & 7);
-            w.Int(62, TagInt(l->data(), 62, 7));
-            w.Str(6, "Continuous");
-            if (!l->isPlottable()) w.Int(290, 0);
-            w.Int(370, l->lineWeight());
-        }
-        w.Str(0, "ENDTAB");
-
-        TableHead("STYLE", m_hStyle, 1);
-        RecordHead("STYLE", m_hStandard, m_hStyle, "AcDbTextStyleTableRecord");
-        w.Str(2, "Standard");
+    void Style(uint64_t h, std::wstring_view name, uint64_t table) {
+        RecordHead("STYLE", h, table, "AcDbTextStyleTableRecord");
+        w.Str(2, name);
         w.Int(70, 0);
         w.Real(40, 0.0);
         w.Real(41, 1.0);
@@ -343,12 +330,187 @@ private:
         w.Real(42, 2.5);
         w.Str(3, "txt");
         w.Str(4, "");
+    }
+
+    bool CarriedVariable(std::wstring_view name) const {
+        if (m_carried)
+            for (const auto& v : m_carried->header)
+                if (v.first == name) return true;
+        return false;
+    }
+
+    // A table the model does not keep, as the file held it; `more` writes
+    // the records the drawing needs that the file lacked (given the names
+    // the file's records have, in lower case, and the table's handle).
+    const CarriedTable* CarriedTableOf(const wchar_t* name) const {
+        const CarriedTable* t = m_carried ? m_carried->Table(name) : nullptr;
+        return t && Peek<AcDbCarriedObject>(t->head) ? t : nullptr;
+    }
+    template <typename More>
+    void CarriedTableOut(const CarriedTable& t, More more) {
+        const DxfTags& head = Peek<AcDbCarriedObject>(t.head)->data();
+        const uint64_t hh = H(t.head);
+        w.Str(0, "TABLE");
+        w.Str(2, t.name);
+        w.Handle(5, hh);
+        w.Str(330, "0");
+        if (std::none_of(head.begin(), head.end(), [](const DxfTag& g) { return g.code == 100; }))
+            w.Str(100, "AcDbSymbolTable");
+        bool name = false, owner = false;
+        for (const DxfTag& g : head) {
+            if (g.code == 5 || (g.code == 2 && !name) || (g.code == 330 && !owner) || g.code == 102) {
+                name = name || g.code == 2, owner = owner || g.code == 330;
+                continue;
+            }
+            cw.Tag(g);
+        }
+        std::set<std::wstring> names;
+        for (AcDbObjectId id : t.records) {
+            auto* r = Peek<AcDbCarriedObject>(id);
+            if (!r || r->isErased()) continue;
+            names.insert(Lower(TagTextView(r->data(), 2)));
+            cw.Record(r->dxfName(), r->data(), H(id), hh, false);
+        }
+        more(names, hh);
+        w.Str(0, "ENDTAB");
+    }
+    static std::wstring Lower(std::wstring_view s) {
+        std::wstring l(s);
+        for (wchar_t& c : l) c = static_cast<wchar_t>(std::towlower(c));
+        return l;
+    }
+
+    // The line types and text styles the drawing's objects name, for the
+    // tables to hold each.
+    void NamesUsed() {
+        auto note = [](std::map<std::wstring, std::wstring>& to, const DxfTag* t) {
+            if (t && t->kind == DxfTag::Kind::Text && !t->s().empty()) to.try_emplace(Lower(t->s()), std::wstring(t->s()));
+        };
+        for (auto* l : Records<AcDbLayerTableRecord>(m_db->layerTableId()))
+            if (const DxfTags* x = ExtraGroups(l)) note(m_linetypesUsed, FindTag(*x, 6));
+        for (auto* b : m_blocks)
+            for (AcDbObjectId id : b->entityIds()) {
+                auto* e = Peek<AcDbEntity>(id);
+                if (!e || e->isErased()) continue;
+                if (const DxfTags* x = ExtraGroups(e)) note(m_linetypesUsed, FindTag(*x, 6));
+                if (e->isA() == AcDbCarriedEntity::desc()) note(m_linetypesUsed, FindTag(e->data(), 6));
+                else if (AcDbText::cast(e)) note(m_stylesUsed, FindTag(e->data(), 7));
+                if (auto* ref = AcDbBlockReference::cast(e)) {
+                    std::vector<AcDbObject*> attrs;
+                    ref->subObjects(attrs);
+                    for (AcDbObject* a : attrs)
+                        if (AcDbText::cast(a)) note(m_stylesUsed, FindTag(a->data(), 7));
+                }
+            }
+    }
+    // The records of `used` the table lacks, made by `make` (handle, name, table).
+    template <typename Make>
+    void Lacking(const std::map<std::wstring, std::wstring>& used, const std::set<std::wstring>& have,
+                 std::initializer_list<const wchar_t*> always, uint64_t table, Make make) {
+        for (const wchar_t* n : always)
+            if (!have.count(Lower(n))) make(Spare(), std::wstring_view(n), table);
+        for (const auto& [lower, name] : used) {
+            bool standard = false;
+            for (const wchar_t* n : always) standard = standard || Lower(n) == lower;
+            if (!standard && !have.count(lower)) make(Spare(), std::wstring_view(name), table);
+        }
+    }
+    // A handle taken before the seed was written.
+    uint64_t Spare() {
+        if (m_spare.empty()) return New();
+        uint64_t h = m_spare.front();
+        m_spare.pop_front();
+        return h;
+    }
+
+    void Tables() {
+        w.Str(0, "SECTION");
+        w.Str(2, "TABLES");
+
+        if (const CarriedTable* t = CarriedTableOf(L"VPORT"); t && !t->records.empty()) {
+            CarriedTableOut(*t, [](const std::set<std::wstring>&, uint64_t) {});
+        } else {
+            TableHead("VPORT", m_hVport, 1);
+            RecordHead("VPORT", m_hVportRec, m_hVport, "AcDbViewportTableRecord");
+            w.Str(2, "*Active");
+            w.Int(70, 0);
+            double ll[3] = {0, 0, 0}, ur[3] = {1, 1, 0};
+            w.Point(10, ll, false);
+            w.Point(11, ur, false);
+            AcDbExtents ext = ModelExtents();
+            double c[3] = {0, 0, 0};
+            double height = 100;
+            if (!ext.isEmpty()) {
+                c[0] = (ext.minPoint().x + ext.maxPoint().x) / 2;
+                c[1] = (ext.minPoint().y + ext.maxPoint().y) / 2;
+                height = std::max(ext.maxPoint().y - ext.minPoint().y, (ext.maxPoint().x - ext.minPoint().x) / 1.5) * 1.1;
+                if (height <= 0) height = 100;
+            }
+            w.Point(12, c, false);
+            w.Real(40, height);
+            w.Real(41, 1.5);
+            w.Str(0, "ENDTAB");
+        }
+
+        auto ltype = [this](uint64_t h, std::wstring_view name, uint64_t table) {
+            Ltype(h, name, EqualNoCase(std::wstring(name), L"Continuous") ? "Solid line" : "", table);
+        };
+        if (const CarriedTable* t = CarriedTableOf(L"LTYPE")) {
+            CarriedTableOut(*t, [&](const std::set<std::wstring>& have, uint64_t table) {
+                Lacking(m_linetypesUsed, have, {L"ByBlock", L"ByLayer", L"Continuous"}, table, ltype);
+            });
+        } else {
+            TableHead("LTYPE", m_hLtype, 3);
+            Ltype(m_hByBlock, L"ByBlock", "", m_hLtype);
+            Ltype(m_hByLayer, L"ByLayer", "", m_hLtype);
+            Ltype(m_hContinuous, L"Continuous", "Solid line", m_hLtype);
+            std::set<std::wstring> have = {L"byblock", L"bylayer", L"continuous"};
+            Lacking(m_linetypesUsed, have, {}, m_hLtype, ltype);
+            w.Str(0, "ENDTAB");
+        }
+
+        auto layers = Records<AcDbLayerTableRecord>(m_db->layerTableId());
+        TableHead("LAYER", H(m_db->layerTableId()), layers.size());
+        for (auto* l : layers) {
+            CarriedWriter<TagWriter>::Extras x(cw, ExtraGroups(l));
+            w.Str(0, "LAYER");
+            w.Handle(5, H(l->objectId()));
+            x.Bucket(L"");
+            w.Handle(330, H(m_db->layerTableId()));
+            w.Str(100, "AcDbSymbolTableRecord");
+            x.Bucket(L"AcDbSymbolTableRecord");
+            w.Str(100, "AcDbLayerTableRecord");
+            w.Str(2, l->name());
+            w.Int(70, TagInt(l->data(), 70) & 7);
+            w.Int(62, TagInt(l->data(), 62, 7));
+            if (!x.Has(6)) w.Str(6, "Continuous");
+            if (!l->isPlottable()) w.Int(290, 0);
+            if (!x.Has(370)) w.Int(370, l->lineWeight());
+            x.Bucket(L"AcDbLayerTableRecord");
+            x.Rest();
+        }
         w.Str(0, "ENDTAB");
 
-        TableHead("VIEW", m_hView, 0);
-        w.Str(0, "ENDTAB");
-        TableHead("UCS", m_hUcs, 0);
-        w.Str(0, "ENDTAB");
+        auto style = [this](uint64_t h, std::wstring_view name, uint64_t table) { Style(h, name, table); };
+        if (const CarriedTable* t = CarriedTableOf(L"STYLE")) {
+            CarriedTableOut(*t, [&](const std::set<std::wstring>& have, uint64_t table) {
+                Lacking(m_stylesUsed, have, {L"Standard"}, table, style);
+            });
+        } else {
+            TableHead("STYLE", m_hStyle, 1);
+            Style(m_hStandard, L"Standard", m_hStyle);
+            Lacking(m_stylesUsed, {L"standard"}, {}, m_hStyle, style);
+            w.Str(0, "ENDTAB");
+        }
+
+        for (const char* name : {"VIEW", "UCS"}) {
+            if (const CarriedTable* t = CarriedTableOf(std::wstring(name, name + std::strlen(name)).c_str())) {
+                CarriedTableOut(*t, [](const std::set<std::wstring>&, uint64_t) {});
+            } else {
+                TableHead(name, name[0] == 'V' ? m_hView : m_hUcs, 0);
+                w.Str(0, "ENDTAB");
+            }
+        }
 
         auto apps = Records<AcDbRegAppTableRecord>(m_db->regAppTableId());
         TableHead("APPID", H(m_db->regAppTableId()), apps.size());
@@ -359,17 +521,26 @@ private:
         }
         w.Str(0, "ENDTAB");
 
-        TableHead("DIMSTYLE", m_hDim, 1);
-        w.Str(100, "AcDbDimStyleTable");
-        w.Int(71, 0);
-        w.Str(0, "DIMSTYLE");
-        w.Handle(105, m_hDimStandard);
-        w.Handle(330, m_hDim);
-        w.Str(100, "AcDbSymbolTableRecord");
-        w.Str(100, "AcDbDimStyleTableRecord");
-        w.Str(2, "Standard");
-        w.Int(70, 0);
-        w.Str(0, "ENDTAB");
+        auto dimStandard = [this](uint64_t h, std::wstring_view name, uint64_t table) {
+            w.Str(0, "DIMSTYLE");
+            w.Handle(105, h);
+            w.Handle(330, table);
+            w.Str(100, "AcDbSymbolTableRecord");
+            w.Str(100, "AcDbDimStyleTableRecord");
+            w.Str(2, name);
+            w.Int(70, 0);
+        };
+        if (const CarriedTable* t = CarriedTableOf(L"DIMSTYLE")) {
+            CarriedTableOut(*t, [&](const std::set<std::wstring>& have, uint64_t table) {
+                Lacking({}, have, {L"Standard"}, table, dimStandard);
+            });
+        } else {
+            TableHead("DIMSTYLE", m_hDim, 1);
+            w.Str(100, "AcDbDimStyleTable");
+            w.Int(71, 0);
+            dimStandard(m_hDimStandard, L"Standard", m_hDim);
+            w.Str(0, "ENDTAB");
+        }
 
         TableHead("BLOCK_RECORD", H(m_db->blockTableId()), m_blocks.size());
         for (auto* b : m_blocks) {
@@ -454,6 +625,10 @@ private:
         for (AcDbObjectId id : b->entityIds()) {
             auto* e = Peek<AcDbEntity>(id);
             if (!e || e->isErased()) continue;
+            if (auto* carried = AcDbCarriedEntity::cast(e)) {
+                CarriedEntity(carried, H(b->objectId()));
+                continue;
+            }
             const auto* schema = EntitySchema(e);
             if (!schema) continue;
             Entity(e, *schema, H(b->objectId()), paper);
@@ -467,13 +642,37 @@ private:
         }
     }
 
+    // An entity of a kind the model does not keep, with what it owns.
+    void CarriedEntity(const AcDbCarriedEntity* e, uint64_t owner) {
+        const uint64_t h = H(e->objectId());
+        cw.Record(e->dxfName(), e->data(), h, owner, true);
+        XData(e);
+        std::vector<AcDbObject*> subs;
+        e->subObjects(subs);
+        for (AcDbObject* s : subs) {
+            auto* c = AcDbCarriedEntity::cast(s);
+            if (!c) continue;
+            cw.Record(c->dxfName(), c->data(), H(c->objectId()), h, true);
+            XData(c);
+        }
+    }
+
+    void XData(const AcDbObject* e) {
+        for (const XDataGroup& g : e->xdataGroups()) {
+            w.Str(1001, g.app);
+            for (const DxfTag& t : g.items) XDataItem(t);
+        }
+    }
+
     void Entity(const AcDbEntity* e, const std::vector<DxfSubclass>& schema, uint64_t owner, bool paper) {
         const DxfTags& d = e->data();
+        CarriedWriter<TagWriter>::Extras x(cw, ExtraGroups(e));
         w.Str(0, e->dxfName());
         uint64_t h = H(e->objectId());
         if (!h) h = New();
         w.SetObject(h);
         w.Handle(5, h);
+        x.Bucket(L"");
         w.Handle(330, owner);
         w.Str(100, "AcDbEntity");
         if (paper) w.Int(67, 1);
@@ -481,6 +680,7 @@ private:
         w.Str(8, layer && layer->kind == DxfTag::Kind::Text ? layer->s() : std::wstring_view(L"0"));
         for (int code : {62, 370, 420})
             if (const DxfTag* t = FindTag(d, code)) w.Tag(*t);
+        x.Bucket(L"AcDbEntity");
         auto* ref = AcDbBlockReference::cast(e);
         bool withVertices = AcDb2dPolyline::cast(e) || AcDb3dPolyline::cast(e);
         auto* lw = AcDbPolyline::cast(e);
@@ -509,17 +709,17 @@ private:
                     if (t.code == 10) w.Point(10, t.v(), false);
                     else if (t.code == 40 || t.code == 41 || t.code == 42) w.Tag(t);
                 if (const DxfTag* t = FindTag(d, 210)) w.Tag(*t);
+                x.Bucket(std::wstring(sub.marker, sub.marker + std::strlen(sub.marker)));
                 continue;
             }
             for (int code : sub.codes) {
                 for (const DxfTag& t : d)
                     if (t.code == code) w.Tag(t);
             }
+            if (x.Any()) x.Bucket(std::wstring(sub.marker, sub.marker + std::strlen(sub.marker)));
         }
-        for (const XDataGroup& g : e->xdataGroups()) {
-            w.Str(1001, g.app);
-            for (const DxfTag& t : g.items) XDataItem(t);
-        }
+        x.Rest();
+        XData(e);
     }
 
     // A text of extended data longer than the format allows is cut on a
@@ -548,9 +748,130 @@ private:
         }
     }
 
+    // The file's root dictionary and layout dictionary, when it had them:
+    // the layouts go into the file's own.
+    void FindCarriedRoot() {
+        if (!m_carried || m_carried->objects.empty()) return;
+        auto* root = Peek<AcDbCarriedObject>(m_carried->objects.front());
+        if (!root || root->isErased() || !IsDictionary(root) || OwnerOf(root->data()) != 0) return;
+        m_root = root;
+        const DxfTags& d = root->data();
+        for (size_t i = 0; i + 1 < d.size(); ++i)
+            if (d[i].code == 3 && d[i].s() == L"ACAD_LAYOUT" && (d[i + 1].code == 350 || d[i + 1].code == 360)) {
+                DbStub* s = ResolveFileHandle(m_db, CarriedHandle(d[i + 1]));
+                if (s && AcDbCarriedObject::cast(s->object) && IsDictionary(s->object)) {
+                    m_layoutDict = s;
+                    m_hLayoutDict = s->handle;
+                }
+            }
+    }
+    static bool IsDictionary(const AcDbObject* o) {
+        std::wstring_view k = o->dxfName();
+        return k == L"DICTIONARY" || k == L"ACDBDICTIONARYWDFLT";
+    }
+    // The handle of the file's owner of an object's groups (0: none).
+    static uint64_t OwnerOf(const DxfTags& d) {
+        bool in102 = false;
+        for (const DxfTag& t : d) {
+            if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
+            else if (t.code == 100) return 0;
+            else if (t.code == 330 && !in102) return CarriedHandle(t);
+        }
+        return 0;
+    }
+
+    // A dictionary carried: entries whose object is gone are left out; the
+    // layout dictionary lists the drawing's layouts; the root names the
+    // layout dictionary when the file's did not.
+    void Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
+        const bool layouts = o->m_stub == m_layoutDict, root = o == m_root;
+        w.Str(0, o->dxfName());
+        w.Handle(5, H(o->objectId()));
+        bool ownerDone = false, marker = false, in102 = false, namesLayouts = false;
+        const DxfTag* name = nullptr;
+        for (const DxfTag& t : o->data()) {
+            if (t.code == 5) continue;
+            if (cw.App(t, in102)) continue;
+            if (t.code == 330 && !ownerDone && !marker) {
+                ownerDone = true;
+                if (owner) w.Handle(330, owner);
+                else w.Str(330, "0");
+                continue;
+            }
+            if (t.code == 100) marker = true;
+            if (t.code == 3) {
+                name = &t;
+                continue;
+            }
+            if (t.code == 350 || t.code == 360) {
+                // An entry is a name and its object: one without the other is left out.
+                if (!name) continue;
+                DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
+                if (s && !layouts) {
+                    w.Tag(*name);
+                    w.Handle(t.code, s->handle);
+                    namesLayouts = namesLayouts || name->s() == L"ACAD_LAYOUT";
+                }
+                name = nullptr;
+                continue;
+            }
+            cw.Tag(t);
+        }
+        cw.App(DxfTag::Text(100, L""), in102);
+        if (layouts)
+            for (auto* l : m_layouts) {
+                w.Str(3, l->name());
+                w.Handle(350, H(l->objectId()));
+            }
+        if (root && !namesLayouts) {
+            w.Str(3, "ACAD_LAYOUT");
+            w.Handle(350, m_hLayoutDict);
+        }
+    }
+
+    // The OBJECTS section of a file that had one: its objects as they came
+    // (those whose owner is gone left out, with what they own), the
+    // drawing's layouts in its layout dictionary.
+    bool CarriedObjects() {
+        if (!m_root) return false;
+        std::set<const DbStub*> left;
+        for (AcDbObjectId id : m_carried->objects) {
+            auto* o = Peek<AcDbCarriedObject>(id);
+            if (!o || o->isErased()) continue;
+            uint64_t owner = 0;
+            if (uint64_t fileOwner = OwnerOf(o->data())) {
+                DbStub* s = ResolveFileHandle(m_db, fileOwner);
+                if (!s || left.count(s)) {
+                    left.insert(id.stub());
+                    continue;
+                }
+                owner = s->handle;
+            }
+            if (IsDictionary(o)) Dictionary(o, owner);
+            else cw.Record(o->dxfName(), o->data(), H(id), owner, false);
+        }
+        if (!m_layoutDict) {
+            w.Str(0, "DICTIONARY");
+            w.Handle(5, m_hLayoutDict);
+            w.Handle(330, H(m_root->objectId()));
+            w.Str(100, "AcDbDictionary");
+            w.Int(281, 1);
+            for (auto* l : m_layouts) {
+                w.Str(3, l->name());
+                w.Handle(350, H(l->objectId()));
+            }
+        }
+        for (auto* l : m_layouts) Layout(l);
+        return true;
+    }
+
     void Objects() {
         w.Str(0, "SECTION");
         w.Str(2, "OBJECTS");
+        if (CarriedObjects()) {
+            w.Str(0, "ENDSEC");
+            return;
+        }
         w.Str(0, "DICTIONARY");
         w.Handle(5, m_hRoot);
         w.Str(330, "0");
@@ -624,6 +945,11 @@ private:
 
     const AcDbDatabase* m_db;
     TagWriter w;
+    CarriedWriter<TagWriter> cw;
+    const CarriedStore* m_carried;
+    std::map<std::wstring, std::wstring> m_linetypesUsed, m_stylesUsed;  // by name in lower case
+    const AcDbCarriedObject* m_root = nullptr;  // the file's root dictionary
+    const DbStub* m_layoutDict = nullptr;       // and its layout dictionary
     uint64_t m_next;
     std::vector<AcDbBlockTableRecord*> m_blocks;
     std::vector<AcDbLayout*> m_layouts;
@@ -631,6 +957,7 @@ private:
     uint64_t m_hVport = 0, m_hLtype = 0, m_hStyle = 0, m_hView = 0, m_hUcs = 0, m_hDim = 0, m_hVportRec = 0;
     uint64_t m_hByBlock = 0, m_hByLayer = 0, m_hContinuous = 0, m_hStandard = 0, m_hDimStandard = 0;
     uint64_t m_hRoot = 0, m_hGroups = 0, m_hLayoutDict = 0, m_seed = 0;
+    std::deque<uint64_t> m_spare;
 };
 
 }  // namespace
