@@ -2,6 +2,7 @@
 // drawing read as that drawing, and what they hold beyond the model comes
 // back on saving.
 #include <fstream>
+#include <unistd.h>
 #include <map>
 #include <regex>
 
@@ -36,7 +37,7 @@ Read ReadText(const std::string& text) {
 
 // The same text read from a file in pieces of a few bytes.
 Read ReadFileInPieces(const std::string& text, const std::string& name) {
-    std::string path = ::testing::TempDir() + "foreign_" + name + ".dxf";
+    std::string path = ::testing::TempDir() + "foreign_" + name + "_" + std::to_string(::getpid()) + ".dxf";
     std::ofstream(path, std::ios::binary) << text;
     vplat::SetDxfReadPieceSize(3);
     Read r;
@@ -327,7 +328,11 @@ class CarriedThrough : public DrawingTest {
 protected:
     // The fixture opened, `edit` run on the drawing, saved: the summaries of both files.
     std::pair<nlohmann::json, nlohmann::json> OpenEditSave(const std::function<void(AcDbDatabase*)>& edit) {
-        const std::string in = ::testing::TempDir() + "carried_in.dxf", out = ::testing::TempDir() + "carried_out.dxf";
+        // Of this test and process: the cases run side by side.
+        const std::string mine = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                 std::to_string(::getpid());
+        const std::string in = ::testing::TempDir() + "carried_in_" + mine + ".dxf",
+                          out = ::testing::TempDir() + "carried_out_" + mine + ".dxf";
         std::ofstream(in, std::ios::binary) << Fixture("carried-plan.dxf");
         AcDbDatabase db(false);
         std::wstring error;
@@ -473,7 +478,7 @@ TEST_F(DrawingTest, TitleBlockFieldsKeepPlaceStyleAndLines) {
     AcDbDatabase back(false);
     ASSERT_TRUE(vplat::ReadDxfText(saved, &back, &error)) << vplat::WideToUtf8(error);
     if (!ezdxf_support::HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-    const std::string path = ::testing::TempDir() + "title_block.dxf";
+    const std::string path = ::testing::TempDir() + "title_block_" + std::to_string(::getpid()) + ".dxf";
     std::ofstream(path, std::ios::binary) << saved;
     int rc = 0;
     std::string out = ezdxf_support::RunCommand(
@@ -518,7 +523,7 @@ TEST_F(CarriedThrough, ADrawingInsertedAsABlockBringsItsStylesAndEntities) {
     EXPECT_EQ(widths, (std::map<std::wstring, double>{{L"Standard", 1.0}, {L"TITOLI", 0.8}, {L"ROMANI", 1.0}}));
     EXPECT_NE(vplat::CarriedOf(&back)->Table(L"LTYPE"), nullptr);
     if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-    const std::string path = ::testing::TempDir() + "inserted.dxf";
+    const std::string path = ::testing::TempDir() + "inserted_" + std::to_string(::getpid()) + ".dxf";
     std::ofstream(path, std::ios::binary) << saved;
     nlohmann::json s = Summary(path);
     EXPECT_TRUE(s["errors"].empty()) << s["errors"].dump();

@@ -279,9 +279,11 @@ private:
 
     // A record of a table or the OBJECTS section kept as it came.
     AcDbObjectId CarryObject(const Record& r) {
-        auto* o = new AcDbCarriedObject(Utf8ToWide(std::string(r.kind)));
-        o->data() = RawGroups(r);
+        // Every group read before the object is made: a bad one leaks nothing.
+        DxfTags groups = RawGroups(r);
         NoteApplications(r);
+        auto* o = new AcDbCarriedObject(Utf8ToWide(std::string(r.kind)));
+        o->data() = std::move(groups);
         const uint64_t h = HandleOf(r);
         o->m_fileHandle = h;
         m_lastCarried = o;
@@ -536,7 +538,8 @@ private:
             int64_t color = GroupInt(r, 62, 7), flags = GroupInt(r, 70, 0), plotted = GroupInt(r, 290, 1);
             int64_t weight = GroupInt(r, 370, AcDb::kLnWtByLwDefault);
             if (color == 0 || color > 255 || color < -255) color = 7;
-            auto* l = new AcDbLayerTableRecord;
+            // Held here until the table has it: a bad group among the carried ones leaks nothing.
+            std::unique_ptr<AcDbLayerTableRecord> l(new AcDbLayerTableRecord);
             SetTag(l->data(), DxfTag::Int(70, flags & 7));
             SetTag(l->data(), DxfTag::Int(62, color));
             if (plotted == 0) SetTag(l->data(), DxfTag::Int(290, 0));
@@ -544,9 +547,9 @@ private:
             // have (by layer, by block, no weight at all), is not kept.
             if (weight >= 0 && IsLineWeight(weight)) SetTag(l->data(), DxfTag::Int(370, weight));
             // Its line type, line weight, plot style ... go on as they came.
-            RecordExtras(r, l, L"AcDbLayerTableRecord",
+            RecordExtras(r, l.get(), L"AcDbLayerTableRecord",
                          [](int code) { return code == 2 || code == 70 || code == 62 || code == 290 || code == 370; });
-            AddRecord(m_db->layerTableId(), l, name, HandleOf(r));
+            AddRecord(m_db->layerTableId(), l.release(), name, HandleOf(r));
         } else if (r.kind == "APPID") {
             std::wstring name = Name(r, SymbolTable::RegApp);
             if (!name.empty()) AddRecord(m_db->regAppTableId(), new AcDbRegAppTableRecord, name, HandleOf(r));
