@@ -72,8 +72,9 @@ enum Disposizione { kTDestra, kTSinistra, kIncrocio, kNumeroDisposizioni };
 const char* const kNomiDisposizioni[] = {"T destra", "T sinistra", "incrocio"};
 
 const double kAngoli[] = {60, 70, 75, 80, 90, 100, 105, 110, 120};
-// The main road straight (0) or on a curve of this radius.
-const double kCurve[] = {0, 400, 200, 150, 120};
+// The main road straight (0) or on a curve of this radius (turning left: a
+// T on the right stands on its outside, one on the left on its inside).
+const double kCurve[] = {0, 1000, 400, 250, 150, 120};
 
 struct Stile {
     const wchar_t* nome;
@@ -101,15 +102,15 @@ bool NellaTabella(bool propria, double curva, int corsie) {
     return propria && (curva == 0 || curva == 120) && (corsie == kNessuna || corsie == kTutte);
 }
 
-// What a style must build on its roads, straight or on the radius-400
-// curve: at 80 to 100 degrees every leg whole with every lane set; at 70
+// What a style must build on its roads, straight or on the radii 400 and
+// 1000: at 80 to 100 degrees every leg whole with every lane set; at 70
 // and 110, with no lanes and with all lanes, every leg (its drop island may
 // lack its shoulder: see docs/leg-builder.md). Over the whole table (60 to
 // 120 degrees, every curve, no lanes, the entry lane, all lanes) at least
 // nine legs in ten whole.
 enum Richiesta { kNulla, kCostruito, kIntero };
 Richiesta Richiesto(double angolo, double curva, int corsie) {
-    if (curva != 0 && curva != 400) return kNulla;
+    if (curva != 0 && curva < 400) return kNulla;
     if (angolo < 70 || angolo > 110 || angolo == 75 || angolo == 105) return kNulla;
     if (angolo >= 80 && angolo <= 100) return kIntero;
     return corsie == kNessuna || corsie == kTutte ? kCostruito : kNulla;
@@ -282,6 +283,85 @@ protected:
         return distanze;
     }
 
+    // How far the leg's outer edges (against the main edge) and outer
+    // shoulders (against the main shoulder) reach into the main road: the
+    // largest offset of a point of theirs on the road's side of that line
+    // (0 when none lies there), with the code. The leg's side is the side
+    // of the kerb's point farthest from the line.
+    static double DentroPrincipale(const std::vector<legs::PolilineaIntersezione>& polilinee, const std::wstring& id,
+                                   const CPrincipaleJunctor& principale, int lato, std::wstring& dove) {
+        const GeometryChecker ciglio = LineaPrincipale(principale, lato, false);
+        const GeometryChecker banchina = LineaPrincipale(principale, lato, true);
+        double peggiore = 0;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            const std::wstring codice = p.Codice();
+            const bool bordo = codice == L"rCEIN" || codice == L"rCEOUT";
+            if (!bordo && codice != L"rBEIN" && codice != L"rBEOUT") continue;
+            const GeometryChecker& linea = bordo ? ciglio : banchina;
+            std::vector<double> scarti;
+            double lontano = 0;
+            for (const geomcheck::Vec2& q : GeometryChecker(p.vertici).Samples(40)) {
+                scarti.push_back(linea.SignedOffset(q));
+                if (std::fabs(scarti.back()) > std::fabs(lontano)) lontano = scarti.back();
+            }
+            for (double o : scarti) {
+                const double dentro = lontano > 0 ? -o : o;
+                if (dentro > peggiore) {
+                    peggiore = dentro;
+                    dove = codice;
+                }
+            }
+        }
+        return peggiore;
+    }
+
+    // The main road's line on the leg's side: its edge or its shoulder.
+    static GeometryChecker LineaPrincipale(const CPrincipaleJunctor& principale, int lato, bool banchina) {
+        const bool destra = lato == CSecondariaJunctor::kDestra;
+        const datipoli* j = banchina ? (destra ? principale.GetDatiPoliBanchinaDx() : principale.GetDatiPoliBanchinaSx())
+                                     : (destra ? principale.GetDatiPoliCiglioDx() : principale.GetDatiPoliCiglioSx());
+        std::vector<geomcheck::Vertex> v;
+        for (; j; j = j->next) v.push_back({j->x, j->y, j->next ? j->bulge : 0});
+        return GeometryChecker(v);
+    }
+
+    // The largest change of direction where the leg's triangular islands'
+    // shoulders run along the main shoulder (at each vertex on it: the
+    // closing side's and the corners' feet), in degrees: closed outlines
+    // with every corner rounded.
+    static double GiuntoIsolePeggiore(const std::vector<legs::PolilineaIntersezione>& polilinee,
+                                      const std::wstring& id, const GeometryChecker& banchinaPrincipale,
+                                      std::string& dove) {
+        double peggiore = 0;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            const std::wstring codice = p.Codice();
+            if (codice != L"rBIIN" && codice != L"rBIOUT") continue;
+            // Closed back on its first vertex, a vertex repeated (a segment
+            // of no length has no direction) taken once.
+            std::vector<geomcheck::Vertex> v;
+            for (const geomcheck::Vertex& q : p.vertici)
+                if (v.empty() || std::hypot(q.x - v.back().x, q.y - v.back().y) > 1e-9) v.push_back(q);
+                else v.back().bulge = q.bulge;
+            if (v.size() < 2) continue;
+            if (std::hypot(v.back().x - v.front().x, v.back().y - v.front().y) > 1e-9)
+                v.push_back({v.front().x, v.front().y, 0});
+            const GeometryChecker g(v);
+            for (std::size_t k = 0; k + 1 < g.Size(); ++k) {
+                if (banchinaPrincipale.DistanceTo({g.At(k).x, g.At(k).y}) > 1e-6) continue;
+                const double entrata = k == 0 ? g.TangentIn(g.Size() - 1) : g.TangentIn(k);
+                const double angolo = GeometryChecker::AngleBetween(entrata, g.TangentOut(k)) * 180 / kPi;
+                if (angolo > peggiore) {
+                    peggiore = angolo;
+                    dove = U8(codice) + " vertex " + std::to_string(k);
+                }
+                if (angolo > 1 && std::getenv("DBG")) { for (auto& q : v) std::printf("DBG %.4f %.4f %.6f\n", q.x, q.y, q.bulge); std::printf("DBG k=%zu\n", k); }
+            }
+        }
+        return peggiore;
+    }
+
     // Draws the roads of one case, loads the style into each leg and builds
     // it; counts the legs built, keeps the worst kerb joint of every leg
     // (what a refused leg drew stays) and the closest shoulder to its kerb,
@@ -323,9 +403,26 @@ protected:
                     m_banchinaVicina = d;
                     m_banchinaDove = nome + " " + U8(codice);
                 }
+            std::wstring doveDentro;
+            const double dentro = DentroPrincipale(polilinee, idRamo, *s.Principale(), ramo->GetLato(), doveDentro);
+            if (dentro > m_dentroPeggiore) {
+                m_dentroPeggiore = dentro;
+                m_dentroDove = nome + " " + U8(doveDentro);
+            }
+            const double giuntoIsole =
+                GiuntoIsolePeggiore(polilinee, idRamo, LineaPrincipale(*s.Principale(), ramo->GetLato(), true), dove);
+            if (giuntoIsole > m_giuntoIsolePeggiore) {
+                m_giuntoIsolePeggiore = giuntoIsole;
+                m_giuntoIsoleDove = nome + " " + dove;
+            }
             if (b.GetEsito() != 1) {
                 // Where the curb return cannot reach the inner arc, the log says which radius to change.
                 const std::wstring log(b.GetLog());
+                // Every refusal says why, and what to change.
+                EXPECT_TRUE(log.find(L": modificare") != std::wstring::npos ||
+                            log.find(L": ridurre") != std::wstring::npos)
+                    << nome << "\n"
+                    << U8(log);
                 if (log.find(L"tornerebbe indietro") != std::wstring::npos) {
                     EXPECT_NE(log.find(L": ridurre il raggio r1"), std::wstring::npos) << nome;
                 }
@@ -346,7 +443,9 @@ protected:
             if (codici == attesi) {
                 ++n.interi;
             } else {
-                EXPECT_EQ(codici.count(L"rBIG"), 0u) << nome << ": a built leg lacks more than its island's shoulder";
+                // A leg called built has every piece: one lacking any (the
+                // drop island's shoulder too) is refused, with its log shown.
+                ADD_FAILURE() << nome << ": a leg called built lacks a piece";
                 ++n.senzaBanchina;
                 if (conta) ContaMotivi(std::wstring(b.GetLog()));
                 if (std::getenv("VORTANA_RAMI_MOTIVI"))
@@ -457,6 +556,10 @@ protected:
     std::string m_giuntoDove;
     double m_banchinaVicina = 1e9;
     std::string m_banchinaDove;
+    double m_dentroPeggiore = 0;
+    std::string m_dentroDove;
+    double m_giuntoIsolePeggiore = 0;
+    std::string m_giuntoIsoleDove;
     std::map<std::wstring, int> m_motivi;
 };
 
@@ -584,9 +687,11 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
         std::printf("%5d %s\n", quanti, riga.c_str());
     }
     std::printf("\n%d of %d legs built whole, %d more without the drop island's shoulder; worst kerb joint %.6f "
-                "degrees (%s); shoulder closest to its kerb %.3f (%s)\n",
+                "degrees (%s); shoulder closest to its kerb %.3f (%s); kerb deepest in the main road %.4f (%s); "
+                "worst triangular island shoulder joint %.6f degrees (%s)\n",
                 interi, legs, senzaBanchina, m_giuntoPeggiore, m_giuntoDove.c_str(), m_banchinaVicina,
-                m_banchinaDove.c_str());
+                m_banchinaDove.c_str(), m_dentroPeggiore, m_dentroDove.c_str(), m_giuntoIsolePeggiore,
+                m_giuntoIsoleDove.c_str());
     EXPECT_TRUE(mancanti.empty()) << "not every leg built as its style should:\n" << mancanti;
     // On a straight road a T on the left at 180 - a degrees is the T on the
     // right at a degrees turned half round (the traffic with it): each cell
@@ -609,6 +714,11 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
     // without a corner; no shoulder touches or crosses its kerb.
     EXPECT_LT(m_giuntoPeggiore, 0.01) << m_giuntoDove;
     EXPECT_GE(m_banchinaVicina, 0.01) << m_banchinaDove;
+    // No outer edge or shoulder reaches into the main road, on the inside
+    // of a curve or its outside; the triangular islands' shoulders close
+    // along the main shoulder without a corner.
+    EXPECT_LE(m_dentroPeggiore, 0.01) << m_dentroDove;
+    EXPECT_LT(m_giuntoIsolePeggiore, 0.01) << m_giuntoIsoleDove;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stili, StiliSuStradeGenerateTabella, ::testing::Range(0, 3),
