@@ -86,8 +86,10 @@ protected:
             for (const geomcheck::Vec2& x : g.SelfCrossings()) {
                 // A triangular island whose outer side leaves the main edge
                 // tangentially (a lane as wide as the island's lane) ends in
-                // a knife-thin tail there: its two sides touch on the edge
-                // (on a curve within a millimetre of it, a hair-thin loop).
+                // a knife-thin tail there, its outer side within a hair of
+                // the edge over metres: the check follows arcs in quarter
+                // degree chords, which on a curved main edge (radius 396)
+                // lie up to a millimetre off it, and finds them touching.
                 if ((codice == "rCIIN" || codice == "rCIOUT") && SulCiglioPrincipale(s, x, 1e-3)) continue;
                 ADD_FAILURE() << codice << " crosses itself at (" << x.x << ", " << x.y << ")";
             }
