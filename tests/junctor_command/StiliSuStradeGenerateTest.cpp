@@ -921,6 +921,41 @@ TEST_F(StiliSuStradeGenerate, IslandArcTouchingTheSideBeyondTheBaseNamesItsRadiu
     }
 }
 
+// On steep skew (a very narrow main road, 2.75/0.5 with legs 2.5/0.5, at
+// 125 and 130 degrees) the entry half's tip on the leg axis lies farther
+// from the main road than the exit half's: the island's tail turns back
+// there, where the outline closes. A turn back allowed at the exit half's
+// tip only refused the sound outline (" - Polilinea che torna indietro su
+// se stessa, non disegnata: rCIG.") and the triangular islands had nothing
+// to stand on.
+TEST_F(StiliSuStradeGenerate, IslandTailTurnsBackAtTheTipFarthestFromTheMainRoad) {
+    CaricaFile();
+    const Classe strettissima{"2.75/0.5 con 2.5/0.5", 2.75, 0.5, 2.5, 0.5};
+    struct Caso {
+        double curva, angolo;
+    };
+    for (const Caso& k : {Caso{0, 125}, Caso{250, 125}, Caso{120, 130}})
+        for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut}) {
+            const legs::Incrocio i = IncrocioDi(strettissima, k.curva, k.angolo, CSecondariaJunctor::kDestra, verso);
+            SCOPED_TRACE(legs::Descrivi(i));
+            const auto caso = NuovoCaso(i, L"DEFAULT", kNessuna);
+            ASSERT_TRUE(caso);
+            legs::Scenario& s = *caso;
+            CConstrJunctor b;
+            CostruisciRamo(s, b);
+            const std::wstring log(b.GetLog());
+            EXPECT_EQ(log.find(L"torna indietro su se stessa"), std::wstring::npos) << U8(log);
+            EXPECT_EQ(log.find(L"Impossibile recuperare l'entità di costruzione"), std::wstring::npos) << U8(log);
+            std::multiset<std::wstring> codici;
+            for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione()) codici.insert(p.Codice());
+            EXPECT_EQ(codici.count(L"rCIG"), 1u);
+            EXPECT_EQ(codici.count(L"rCIIN"), 1u);
+            EXPECT_EQ(codici.count(L"rCIOUT"), 1u);
+            s.Principale()->Chiudi();
+            s.Ramo()->Chiudi();
+        }
+}
+
 // The left-turn lane's first edge is the arc about Y (radius rie) from where
 // it touches O2, across the axis, to O5. Where rie is small against the
 // lane's offsets (DEFAULT's 13 with SLCLm + SRacd1 + SRacd2) the circle's top
