@@ -22,6 +22,47 @@ void Chiudi(AcDbEntity*& entita, datipoli*& lista) {
     LiberaDATIPOLI(&lista);
 }
 
+// A vertex closer than this to the next one makes a segment of no length.
+constexpr double kStessoVertice = 1e-6;
+
+// Drops the segments of no length (a vertex drawn twice): the later vertex
+// of the pair stays, with the bulge of the segment that leaves it. Such a
+// segment has no direction, and an offset that skips it puts the arc of the
+// segment before it on the chord after it.
+void TogliSegmentiNulli(datipoli** lista) {
+    if (!lista || !*lista) return;
+    const double progIniziale = (*lista)->prog;
+    bool tolti = false;
+    datipoli** n = lista;
+    while (*n && (*n)->next) {
+        datipoli* v = *n;
+        if (std::hypot(v->next->x - v->x, v->next->y - v->y) < kStessoVertice) {
+            *n = v->next;
+            delete v;
+            tolti = true;
+        } else {
+            n = &v->next;
+        }
+    }
+    if (tolti) ProgDATIPOLI(*lista, progIniziale, nullptr);
+}
+
+// Turns a list of an edge, shoulder or island edge round when it was drawn
+// against its axis's chainage: its kind and owner say which edge it is, its
+// direction says nothing, and every step reads it in the axis's direction.
+void InChainage(const datipoli* asse, datipoli** lista) {
+    if (!asse || !lista || !*lista || !(*lista)->next) return;
+    const datipoli* ultimo = *lista;
+    while (ultimo->next) ultimo = ultimo->next;
+    const ads_point primo = {(*lista)->x, (*lista)->y, 0}, fine = {ultimo->x, ultimo->y, 0};
+    double d = 0, progPrimo = 0, progFine = 0;
+    ads_point piede;
+    if (!DistPPoly(asse, primo, &d, piede, &progPrimo, nullptr, nullptr, nullptr, 0) ||
+        !DistPPoly(asse, fine, &d, piede, &progFine, nullptr, nullptr, nullptr, 0))
+        return;
+    if (progFine < progPrimo) InvertiDatiPoli(lista);
+}
+
 }  // namespace
 
 CElemJunctor::CElemJunctor(const wchar_t* nome, const ads_name asse) {
@@ -81,6 +122,8 @@ bool CElemJunctor::Apri() {
         if (!ApriPolilinea(p->nome, p->entita)) return false;
         if (!LeggiDATIPOLI(p->nome, &p->lista, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
             return false;
+        TogliSegmentiNulli(&p->lista);
+        if (p != &m_asse) InChainage(m_asse.lista, &p->lista);
     }
     return true;
 }

@@ -956,6 +956,82 @@ TEST_F(StiliSuStradeGenerate, IslandTailTurnsBackAtTheTipFarthestFromTheMainRoad
         }
 }
 
+// The roads drawn as drawings hold them: each edge and shoulder against the
+// axis's chainage (vertex order reversed), or with every vertex drawn twice
+// (a segment of no length after each). The edges' kind and owner say which
+// edge each is; their direction and repeated vertices say nothing. Every leg
+// is the leg built on the same road drawn clean: the same outcome, the same
+// pieces, the same vertices. Reversed, most legs were refused (" - La curva
+// tricentrica non parte dal ciglio della strada principale."); with
+// repeated vertices every leg on a curve (" - Numero di intersezioni
+// insufficienti in fase di costruzione 2.").
+TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
+    CaricaFile();
+    using Forma = roads::Strada::Forma;
+    // Each leg's outcome and its polylines (code and vertices), In then Out.
+    auto Costruisci = [&](const legs::Incrocio& i, int corsie) {
+        std::vector<std::pair<int, std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>>> rami;
+        WorkingDrawingTest::TearDown();
+        WorkingDrawingTest::SetUp();
+        legs::Scenario s(i, m_db.get());
+        EXPECT_TRUE(s.Prepara()) << s.Errore();
+        DWORD id = 100;
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()}) {
+            if (!ramo) continue;
+            EXPECT_TRUE(CaricaStile(s.Principale(), ramo, L"DEFAULT", corsie));
+            MargineProgressiva = 5.0;
+            CConstrJunctor b;
+            b.Init(s.Principale(), ramo);
+            b.SetParCorsie(ramo->GetParametriCorsie());
+            b.SetId(id++);
+            b.Costruisci();
+            rami.emplace_back(b.GetEsito(), std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>{});
+            for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione())
+                if (p.dati[0] == std::wstring(b.GetId())) rami.back().second.emplace_back(p.Codice(), p.vertici);
+        }
+        s.Principale()->Chiudi();
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()})
+            if (ramo) ramo->Chiudi();
+        return rami;
+    };
+    int interi = 0, provati = 0;
+    for (double curva : {0.0, 250.0, 120.0})
+        for (double angolo : {60.0, 90.0, 120.0})
+            for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                    for (int corsie : {kNessuna, kTutte}) {
+                        legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
+                        const auto pulita = Costruisci(i, corsie);
+                        for (Forma forma : {Forma::kControVerso, Forma::kVerticiDoppi}) {
+                            i.forma = forma;
+                            SCOPED_TRACE(legs::Descrivi(i) + (forma == Forma::kControVerso ? " reversed" : " doubled") +
+                                         " " + kNomiCorsie[corsie]);
+                            const auto disegnata = Costruisci(i, corsie);
+                            ASSERT_EQ(disegnata.size(), pulita.size());
+                            for (std::size_t r = 0; r < pulita.size(); ++r) {
+                                ++provati;
+                                interi += disegnata[r].first == 1;
+                                EXPECT_EQ(disegnata[r].first, pulita[r].first);
+                                const auto& a = pulita[r].second;
+                                const auto& b = disegnata[r].second;
+                                ASSERT_EQ(a.size(), b.size());
+                                for (std::size_t k = 0; k < a.size(); ++k) {
+                                    EXPECT_EQ(a[k].first, b[k].first);
+                                    ASSERT_EQ(a[k].second.size(), b[k].second.size()) << U8(a[k].first);
+                                    for (std::size_t v = 0; v < a[k].second.size(); ++v) {
+                                        EXPECT_NEAR(a[k].second[v].x, b[k].second[v].x, 1e-6) << U8(a[k].first) << v;
+                                        EXPECT_NEAR(a[k].second[v].y, b[k].second[v].y, 1e-6) << U8(a[k].first) << v;
+                                        EXPECT_NEAR(a[k].second[v].bulge, b[k].second[v].bulge, 1e-6)
+                                            << U8(a[k].first) << v;
+                                    }
+                                }
+                            }
+                        }
+                    }
+    // Most of these build whole.
+    EXPECT_GT(interi, provati * 8 / 10);
+}
+
 // The left-turn lane's first edge is the arc about Y (radius rie) from where
 // it touches O2, across the axis, to O5. Where rie is small against the
 // lane's offsets (DEFAULT's 13 with SLCLm + SRacd1 + SRacd2) the circle's top

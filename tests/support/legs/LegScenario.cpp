@@ -89,6 +89,7 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaSecondaria.semiDx = m_stradaSecondaria.semiSx = incrocio.semiRamo;
     m_stradaSecondaria.banchinaDx = m_stradaSecondaria.banchinaSx = incrocio.banchinaRamo;
 
+    m_stradaPrincipale.forma = m_stradaSecondaria.forma = incrocio.forma;
     m_idPrincipale = roads::Disegna(m_stradaPrincipale, database);
     m_idSecondaria = roads::Disegna(m_stradaSecondaria, database);
 }

@@ -30,6 +30,8 @@ struct Incrocio {
     double banchinaRamo = 1.5;
     bool attraversa = false;        // the secondary road goes on across the main road: an In leg on `lato`
                                     // (whatever `verso` says) and an Out leg on the other side
+    // How both roads' edges and shoulders are drawn (see roads::Strada).
+    roads::Strada::Forma forma = roads::Strada::Forma::kPulita;
 };
 
 // Switches the lanes on or off and gives every value they use a finite,

@@ -174,7 +174,20 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
     std::vector<Polilinea> polilinee = PolilineeDi(strada);
     SpazioModello modello(database, {kLayerAssi, kLayerCigli, kLayerBanchine});
     std::vector<AcDbObjectId> ids;
-    for (const Polilinea& p : polilinee) {
+    for (Polilinea& p : polilinee) {
+        if (!p.kind.empty() && strada.forma == Strada::Forma::kControVerso) {
+            std::vector<Vertex> v(p.vertici.rbegin(), p.vertici.rend());
+            for (std::size_t k = 0; k < v.size(); ++k)
+                v[k].bulge = k + 1 < v.size() ? -p.vertici[v.size() - 2 - k].bulge : 0;
+            p.vertici = v;
+        } else if (!p.kind.empty() && strada.forma == Strada::Forma::kVerticiDoppi) {
+            std::vector<Vertex> v;
+            for (const Vertex& x : p.vertici) {
+                v.push_back({x.x, x.y, 0});
+                v.push_back(x);
+            }
+            p.vertici = v;
+        }
         AcGePoint3dArray punti;
         AcGeDoubleArray bulge;
         for (const Vertex& v : p.vertici) {

@@ -52,6 +52,10 @@ struct Strada {
     double semiIsola = 0.0;     // > 0: divided road, island edges this far from the axis
     std::vector<Vertex> isolaDx, isolaSx;  // when given, the island edges drawn instead of those offsets
     bool proprietarioVuoto = false;  // edges whose owner text is empty
+    // How the edges, shoulders and island edges are drawn: as computed, each
+    // against the axis's chainage (vertex order reversed), or with every
+    // vertex drawn twice (a segment of no length after each).
+    enum class Forma { kPulita, kControVerso, kVerticiDoppi } forma = Forma::kPulita;
     std::vector<Profilo> profili;
     std::vector<Record> records;
 };
