@@ -56,6 +56,9 @@ const wchar_t* const kMsgPrincipale =
 // to it: how near its start must come to the point, in how many steps.
 constexpr double kTangenza = 1e-7;
 constexpr int kPasseTangenza = 40;
+// The bracketing of that point on a main line of chords: steps and how many.
+constexpr double kPassoParentesi = 0.5;
+constexpr int kPassiParentesi = 100;
 const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
 const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
@@ -387,6 +390,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         double r0 = 0, d0 = 0;
         if (!sulPrincipale(estremoPrincipale(), r0)) return false;
         const double sensoCurva = uscita == b.destra ? 1.0 : -1.0;
+        const double rInizio = r0;
         bool trovato = false;
         if (suTangente(r0, d0)) {
             double r1 = r0 + sensoCurva * d0, d1 = 0;
@@ -400,6 +404,42 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                 r0 = r1;
                 d0 = d1;
                 r1 = r2;
+            }
+        }
+        // A main line drawn as chords turns only at its vertices: d jumps
+        // there and may have no zero. The sign change of d is bracketed
+        // (steps of half a metre, up to the margin's tenfold either way)
+        // and halved down to the vertex; the curve is kept when its start
+        // lies on the main line as drawn (within the refit's 0.01).
+        if (!trovato) {
+            double ra = rInizio, da = 0;
+            bool inizio = suTangente(ra, da);
+            for (int k = 1; inizio && !trovato && k <= kPassiParentesi; ++k) {
+                for (double verso2 : {1.0, -1.0}) {
+                    double rb = rInizio + verso2 * k * kPassoParentesi, db = 0;
+                    double rp = rInizio + verso2 * (k - 1) * kPassoParentesi, dp = 0;
+                    if (!suTangente(rp, dp) || !suTangente(rb, db) || (dp < 0) == (db < 0)) continue;
+                    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
+                        double rm = 0.5 * (rp + rb), dm = 0;
+                        if (!suTangente(rm, dm)) break;
+                        if ((dm < 0) == (dp < 0)) {
+                            rp = rm;
+                            dp = dm;
+                        } else {
+                            rb = rm;
+                            db = dm;
+                        }
+                    }
+                    for (double r : {std::fabs(dp) < std::fabs(db) ? rp : rb, std::fabs(dp) < std::fabs(db) ? rb : rp}) {
+                        double d = 0, scostamento = 0;
+                        if (!suTangente(r, d) || !ScostamentoDa(me, estremoPrincipale(), scostamento)) continue;
+                        if (std::fabs(scostamento) <= kScostamentoMassimo) {
+                            trovato = true;
+                            break;
+                        }
+                    }
+                    if (trovato) break;
+                }
             }
         }
         if (!trovato) {

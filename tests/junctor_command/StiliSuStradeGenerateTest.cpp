@@ -532,7 +532,8 @@ protected:
 
     // The reasons a leg gives (its log's lines that start with " - "), each
     // counted once per leg.
-    void ContaMotivi(const std::wstring& log) {
+    void ContaMotivi(const std::wstring& log) { ContaMotiviIn(log, m_motivi); }
+    static void ContaMotiviIn(const std::wstring& log, std::map<std::wstring, int>& conta) {
         std::set<std::wstring> motivi;
         std::size_t inizio = 0;
         while (inizio < log.size()) {
@@ -543,7 +544,7 @@ protected:
                 motivi.insert(riga);
             inizio = fine + 2;
         }
-        for (const std::wstring& m : motivi) ++m_motivi[m];
+        for (const std::wstring& m : motivi) ++conta[m];
     }
 
     std::unique_ptr<CConstrStylesMgr> m_stili;
@@ -1030,6 +1031,67 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                     }
     // Most of these build whole.
     EXPECT_GT(interi, provati * 8 / 10);
+}
+
+// Curves drawn as chords, as road tools export them: the edges and
+// shoulders of both roads on the radii 250 and 1000 in chords of 1 and 5 m,
+// the leg on the inside and the outside. The legs build whole within two
+// points of the same roads drawn with exact arcs, and no outer edge or
+// shoulder reaches more than a centimetre into the main road as drawn. The
+// offsets, which joined each inner corner with an arc about the vertex, left
+// a small loop at every vertex of a curve's inside, and the shoulders were
+// refused (" - Polilinea che incrocia se stessa, non disegnata: rBEIN.").
+TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
+    CaricaFile();
+    std::map<double, Conteggio> perCorda;  // chord length (0: arcs) -> legs
+    std::map<double, std::map<std::wstring, int>> motivi;
+    double dentro = 0;
+    std::string dove;
+    for (double corda : {0.0, 1.0, 5.0})
+        for (double curva : {250.0, 1000.0})
+            for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
+                for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                    for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                        for (int corsie : {kNessuna, kTutte}) {
+                            legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
+                            i.corda = corda;
+                            const std::string nome = legs::Descrivi(i) + " chords " + std::to_string(corda) + " " +
+                                                     kNomiCorsie[corsie];
+                            const auto caso = NuovoCaso(i, L"DEFAULT", corsie);
+                            ASSERT_TRUE(caso);
+                            legs::Scenario& s = *caso;
+                            CConstrJunctor b;
+                            CostruisciRamo(s, b);
+                            Conteggio& n = perCorda[corda];
+                            ++n.totale;
+                            n.interi += b.GetEsito() == 1;
+                            if (b.GetEsito() != 1) ContaMotiviIn(std::wstring(b.GetLog()), motivi[corda]);
+                            const auto polilinee = legs::PolilineeIntersezione();
+                            // A leg called built has every piece, the left-turn lane's edges too.
+                            if (b.GetEsito() == 1) {
+                                std::multiset<std::wstring> codici, attesi(std::begin(kCodiciRamo),
+                                                                           std::end(kCodiciRamo));
+                                for (const legs::PolilineaIntersezione& p : polilinee) codici.insert(p.Codice());
+                                if (corsie == kTutte) attesi.insert({L"rCIOUT", L"rCIOUT"});
+                                EXPECT_EQ(codici, attesi) << nome;
+                            }
+                            std::wstring codice;
+                            const double d =
+                                DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), lato, codice);
+                            if (d > dentro) {
+                                dentro = d;
+                                dove = nome + " " + U8(codice);
+                            }
+                            s.Principale()->Chiudi();
+                            s.Ramo()->Chiudi();
+                        }
+    for (const auto& [corda, n] : perCorda) {
+        std::printf("chords %.0f: %d of %d legs whole\n", corda, n.interi, n.totale);
+        for (const auto& [m, k] : motivi[corda]) std::printf("  %4d %s\n", k, U8(m).c_str());
+    }
+    std::printf("kerb deepest in the main road as drawn: %.4f (%s)\n", dentro, dove.c_str());
+    for (double corda : {1.0, 5.0}) EXPECT_GE(perCorda[corda].interi, perCorda[0].interi - perCorda[0].totale / 50) << corda;
+    EXPECT_LE(dentro, 0.01) << dove;
 }
 
 // The left-turn lane's first edge is the arc about Y (radius rie) from where

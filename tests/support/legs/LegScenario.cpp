@@ -90,6 +90,7 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaSecondaria.banchinaDx = m_stradaSecondaria.banchinaSx = incrocio.banchinaRamo;
 
     m_stradaPrincipale.forma = m_stradaSecondaria.forma = incrocio.forma;
+    m_stradaPrincipale.corda = m_stradaSecondaria.corda = incrocio.corda;
     m_idPrincipale = roads::Disegna(m_stradaPrincipale, database);
     m_idSecondaria = roads::Disegna(m_stradaSecondaria, database);
 }

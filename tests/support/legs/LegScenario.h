@@ -32,6 +32,7 @@ struct Incrocio {
                                     // (whatever `verso` says) and an Out leg on the other side
     // How both roads' edges and shoulders are drawn (see roads::Strada).
     roads::Strada::Forma forma = roads::Strada::Forma::kPulita;
+    double corda = 0;               // > 0: their curves drawn as chords of at most this length
 };
 
 // Switches the lanes on or off and gives every value they use a finite,

@@ -175,6 +175,30 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
     SpazioModello modello(database, {kLayerAssi, kLayerCigli, kLayerBanchine});
     std::vector<AcDbObjectId> ids;
     for (Polilinea& p : polilinee) {
+        if (!p.kind.empty() && strada.corda > 0) {
+            std::vector<Vertex> v;
+            for (std::size_t k = 0; k < p.vertici.size(); ++k) {
+                const Vertex& a = p.vertici[k];
+                if (a.bulge == 0 || k + 1 == p.vertici.size()) {
+                    v.push_back({a.x, a.y, 0});
+                    continue;
+                }
+                const Vertex& b = p.vertici[k + 1];
+                // The arc's centre and sweep from its chord and bulge.
+                const double ampiezza = 4 * std::atan(a.bulge);
+                const double c = std::hypot(b.x - a.x, b.y - a.y), r = c / (2 * std::sin(std::fabs(ampiezza) / 2));
+                const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+                const double h = r * std::cos(ampiezza / 2) * (a.bulge > 0 ? 1 : -1);
+                const double cx = mx - h * (b.y - a.y) / c, cy = my + h * (b.x - a.x) / c;
+                const int n = std::max(1, static_cast<int>(std::ceil(r * std::fabs(ampiezza) / strada.corda)));
+                const double a0 = std::atan2(a.y - cy, a.x - cx);
+                for (int j = 0; j < n; ++j) {
+                    const double t = a0 + ampiezza * j / n;
+                    v.push_back({cx + r * std::cos(t), cy + r * std::sin(t), 0});
+                }
+            }
+            p.vertici = v;
+        }
         if (!p.kind.empty() && strada.forma == Strada::Forma::kControVerso) {
             std::vector<Vertex> v(p.vertici.rbegin(), p.vertici.rend());
             for (std::size_t k = 0; k < v.size(); ++k)

@@ -56,6 +56,9 @@ struct Strada {
     // against the axis's chainage (vertex order reversed), or with every
     // vertex drawn twice (a segment of no length after each).
     enum class Forma { kPulita, kControVerso, kVerticiDoppi } forma = Forma::kPulita;
+    // > 0: the arcs of the edges, shoulders and island edges drawn as chords
+    // of at most this length (as road tools export curves).
+    double corda = 0;
     std::vector<Profilo> profili;
     std::vector<Record> records;
 };
