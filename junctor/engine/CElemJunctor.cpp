@@ -47,6 +47,61 @@ void TogliSegmentiNulli(datipoli** lista) {
     if (tolti) ProgDATIPOLI(*lista, progIniziale, nullptr);
 }
 
+// Pieces meet end to end within this.
+constexpr double kPezziContigui = 0.01;
+
+datipoli* Ultimo(datipoli* l) {
+    while (l && l->next) l = l->next;
+    return l;
+}
+double Distanza(const datipoli* a, const datipoli* b) { return std::hypot(a->x - b->x, a->y - b->y); }
+
+// Joins to the list every other piece that meets it end to end (either
+// way round), until none does: the pieces of one edge read as one list.
+void UnisciPezzi(const std::vector<std::array<int64_t, 2>>& altri, datipoli** lista) {
+    if (!lista || !*lista || altri.empty()) return;
+    std::vector<datipoli*> pezzi;
+    for (const auto& nome : altri) {
+        const ads_name n = {nome[0], nome[1]};
+        datipoli* l = nullptr;
+        if (LeggiDATIPOLI(n, &l, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) && l &&
+            l->next)
+            pezzi.push_back(l);
+        else
+            LiberaDATIPOLI(&l);
+    }
+    const double progIniziale = (*lista)->prog;
+    for (bool unito = true; unito;) {
+        unito = false;
+        for (datipoli*& pezzo : pezzi) {
+            if (!pezzo) continue;
+            datipoli* fine = Ultimo(*lista);
+            const bool dopo = Distanza(fine, pezzo) < kPezziContigui || Distanza(fine, Ultimo(pezzo)) < kPezziContigui;
+            const bool prima = !dopo && (Distanza(*lista, Ultimo(pezzo)) < kPezziContigui ||
+                                         Distanza(*lista, pezzo) < kPezziContigui);
+            if (!dopo && !prima) continue;
+            if (dopo) {
+                if (Distanza(fine, pezzo) >= kPezziContigui) InvertiDatiPoli(&pezzo);
+                // The piece's first vertex is the list's last one.
+                fine->bulge = pezzo->bulge;
+                fine->next = pezzo->next;
+                delete pezzo;
+            } else {
+                if (Distanza(*lista, Ultimo(pezzo)) >= kPezziContigui) InvertiDatiPoli(&pezzo);
+                datipoli* coda = Ultimo(pezzo);
+                coda->bulge = (*lista)->bulge;
+                coda->next = (*lista)->next;
+                delete *lista;
+                *lista = pezzo;
+            }
+            pezzo = nullptr;
+            unito = true;
+        }
+    }
+    for (datipoli*& pezzo : pezzi) LiberaDATIPOLI(&pezzo);
+    ProgDATIPOLI(*lista, progIniziale, nullptr);
+}
+
 // Turns a list of an edge, shoulder or island edge round when it was drawn
 // against its axis's chainage: its kind and owner say which edge it is, its
 // direction says nothing, and every step reads it in the axis's direction.
@@ -122,6 +177,7 @@ bool CElemJunctor::Apri() {
         if (!ApriPolilinea(p->nome, p->entita)) return false;
         if (!LeggiDATIPOLI(p->nome, &p->lista, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
             return false;
+        if (p != &m_asse) UnisciPezzi(p->altri, &p->lista);
         TogliSegmentiNulli(&p->lista);
         if (p != &m_asse) InChainage(m_asse.lista, &p->lista);
     }
@@ -195,6 +251,11 @@ bool CElemJunctor::CercaElementiAssociati(const ads_point riferimento, int modo)
         m_slot[k].trovato = trovati[k];
         m_slot[k].nome[0] = nomi[k][0];
         m_slot[k].nome[1] = nomi[k][1];
+        m_slot[k].altri.clear();
+        if (!trovati[k]) continue;
+        const auto& candidati = mgr.Candidati(k);
+        for (INT_PTR i = 0; i < candidati.GetSize(); ++i)
+            if (i != mgr.Scelto(k)) m_slot[k].altri.push_back({candidati[i].nome[0], candidati[i].nome[1]});
     }
     return true;
 }

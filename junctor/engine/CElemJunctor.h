@@ -9,6 +9,10 @@
 
 #include "QvGeometry.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class CElemJunctor {
 public:
     // The associated polylines, in slot order.
@@ -63,6 +67,10 @@ protected:
         ads_name nome = {0, 0};
         AcDbEntity* entita = nullptr;
         datipoli* lista = nullptr;
+        // The other polylines of the same kind and owner: pieces of one edge
+        // (broken at a driveway or an earlier intersection) that meet the
+        // chosen one end to end are read with it as one list.
+        std::vector<std::array<int64_t, 2>> altri;
     };
     // The signed offset of the first vertex of one list from the other, in
     // either direction; false when neither start has a perpendicular foot.

@@ -958,14 +958,17 @@ TEST_F(StiliSuStradeGenerate, IslandTailTurnsBackAtTheTipFarthestFromTheMainRoad
 }
 
 // The roads drawn as drawings hold them: each edge and shoulder against the
-// axis's chainage (vertex order reversed), or with every vertex drawn twice
-// (a segment of no length after each). The edges' kind and owner say which
+// axis's chainage (vertex order reversed), with every vertex drawn twice (a
+// segment of no length after each), or the main road's in two pieces that
+// meet 10 or 40 m before or after the crossing. The edges' kind and owner say which
 // edge each is; their direction and repeated vertices say nothing. Every leg
 // is the leg built on the same road drawn clean: the same outcome, the same
 // pieces, the same vertices. Reversed, most legs were refused (" - La curva
 // tricentrica non parte dal ciglio della strada principale."); with
 // repeated vertices every leg on a curve (" - Numero di intersezioni
-// insufficienti in fase di costruzione 2.").
+// insufficienti in fase di costruzione 2."); in pieces every leg whose
+// pieces meet past the crossing (" - Impossibile recuperare l'entità di
+// costruzione.").
 TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
     CaricaFile();
     using Forma = roads::Strada::Forma;
@@ -1003,10 +1006,22 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                     for (int corsie : {kNessuna, kTutte}) {
                         legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
                         const auto pulita = Costruisci(i, corsie);
-                        for (Forma forma : {Forma::kControVerso, Forma::kVerticiDoppi}) {
-                            i.forma = forma;
-                            SCOPED_TRACE(legs::Descrivi(i) + (forma == Forma::kControVerso ? " reversed" : " doubled") +
-                                         " " + kNomiCorsie[corsie]);
+                        // Reversed, doubled: the same lists; in pieces: the
+                        // same lines, with a vertex where the pieces meet.
+                        struct Disegno {
+                            Forma forma;
+                            double spezza;
+                            const char* nome;
+                        };
+                        for (const Disegno& d : {Disegno{Forma::kControVerso, 0, "reversed"},
+                                                 Disegno{Forma::kVerticiDoppi, 0, "doubled"},
+                                                 Disegno{Forma::kPulita, -40, "in pieces 40 m before"},
+                                                 Disegno{Forma::kPulita, -10, "in pieces 10 m before"},
+                                                 Disegno{Forma::kPulita, 10, "in pieces 10 m after"},
+                                                 Disegno{Forma::kPulita, 40, "in pieces 40 m after"}}) {
+                            i.forma = d.forma;
+                            i.spezza = d.spezza;
+                            SCOPED_TRACE(legs::Descrivi(i) + " " + d.nome + " " + kNomiCorsie[corsie]);
                             const auto disegnata = Costruisci(i, corsie);
                             ASSERT_EQ(disegnata.size(), pulita.size());
                             for (std::size_t r = 0; r < pulita.size(); ++r) {
@@ -1018,6 +1033,16 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                                 ASSERT_EQ(a.size(), b.size());
                                 for (std::size_t k = 0; k < a.size(); ++k) {
                                     EXPECT_EQ(a[k].first, b[k].first);
+                                    if (d.spezza != 0) {
+                                        const GeometryChecker ga(a[k].second), gb(b[k].second);
+                                        double scarto = 0;
+                                        for (const geomcheck::Vec2& q : ga.Samples(8))
+                                            scarto = std::max(scarto, gb.DistanceTo(q));
+                                        for (const geomcheck::Vec2& q : gb.Samples(8))
+                                            scarto = std::max(scarto, ga.DistanceTo(q));
+                                        EXPECT_LT(scarto, 1e-6) << U8(a[k].first);
+                                        continue;
+                                    }
                                     ASSERT_EQ(a[k].second.size(), b[k].second.size()) << U8(a[k].first);
                                     for (std::size_t v = 0; v < a[k].second.size(); ++v) {
                                         EXPECT_NEAR(a[k].second[v].x, b[k].second[v].x, 1e-6) << U8(a[k].first) << v;
@@ -1028,6 +1053,8 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                                 }
                             }
                         }
+                        i.forma = Forma::kPulita;
+                        i.spezza = 0;
                     }
     // Most of these build whole.
     EXPECT_GT(interi, provati * 8 / 10);

@@ -59,6 +59,9 @@ struct Strada {
     // > 0: the arcs of the edges, shoulders and island edges drawn as chords
     // of at most this length (as road tools export curves).
     double corda = 0;
+    // > 0: the edges and shoulders drawn in two pieces (same kind and owner)
+    // meeting this far along each from its start.
+    double spezzaA = 0;
     std::vector<Profilo> profili;
     std::vector<Record> records;
 };
