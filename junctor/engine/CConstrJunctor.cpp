@@ -313,7 +313,14 @@ void CConstrJunctor::Costruisci() {
         Log(L"Errore!\r\n");
         esito = false;
     }
-    if (corsiaSx) DisegnaCorsiaAccumulo();
+    // A lane computed and recorded whose edges the drawing refused (the
+    // reason is in the log) is no lane: its records go, and the leg fails.
+    if (corsiaSx && m_corsiaSxCalcolata && !DisegnaCorsiaAccumulo()) {
+        RimuoviRecord(m_tracciato, m_id);
+        Log(L" - Corsia di accumulo non disegnata: i suoi record non sono scritti.\r\n");
+        Log(L"Errore!\r\n");
+        esito = false;
+    }
 
     bool principaleChiusa = false;
     if (corsiaImm || corsiaUsc) {
