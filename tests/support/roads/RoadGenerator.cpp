@@ -253,6 +253,11 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
             p.vertici = v;
         }
         auto Aggiungi = [&](const std::vector<Vertex>& vertici, resbuf* dati) {
+            if (!p.kind.empty() && strada.forma == Strada::Forma::kLeggere) {
+                auto* leggera = new AcDbPolyline();
+                for (const Vertex& v : vertici) leggera->addVertexAt(leggera->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+                return modello.Aggiungi(leggera, p.layer, dati);
+            }
             AcGePoint3dArray punti;
             AcGeDoubleArray bulge;
             for (const Vertex& v : vertici) {

@@ -53,9 +53,10 @@ struct Strada {
     std::vector<Vertex> isolaDx, isolaSx;  // when given, the island edges drawn instead of those offsets
     bool proprietarioVuoto = false;  // edges whose owner text is empty
     // How the edges, shoulders and island edges are drawn: as computed, each
-    // against the axis's chainage (vertex order reversed), or with every
-    // vertex drawn twice (a segment of no length after each).
-    enum class Forma { kPulita, kControVerso, kVerticiDoppi } forma = Forma::kPulita;
+    // against the axis's chainage (vertex order reversed), with every
+    // vertex drawn twice (a segment of no length after each), or as
+    // lightweight polylines (LWPOLYLINE, a drawing converted to them).
+    enum class Forma { kPulita, kControVerso, kVerticiDoppi, kLeggere } forma = Forma::kPulita;
     // > 0: the arcs of the edges, shoulders and island edges drawn as chords
     // of at most this length (as road tools export curves).
     double corda = 0;
