@@ -234,7 +234,8 @@ void CConstrJunctor::Costruisci() {
     // user sees why the leg was not built.
     const int lunghezzaPrincipale = m_principale->GetLog().GetLength();
     const int lunghezzaSecondaria = m_secondaria->GetLog().GetLength();
-    bool letti = m_principale->Valida() && m_secondaria->Valida();
+    bool letti = m_principale->Valida() && m_secondaria->Valida() && m_principale->LatiGiusti() &&
+                 m_secondaria->LatiGiusti();
     if (!letti) {
         m_log += m_principale->GetLog().Mid(lunghezzaPrincipale);
         m_log += m_secondaria->GetLog().Mid(lunghezzaSecondaria);

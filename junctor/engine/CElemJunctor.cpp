@@ -118,6 +118,22 @@ void InChainage(const datipoli* asse, datipoli** lista) {
     if (progFine < progPrimo) InvertiDatiPoli(lista);
 }
 
+// The side of the axis a list lies on, at its middle: 1 right, -1 left, 0
+// when it cannot be told.
+int LatoDellAsse(const datipoli* asse, const datipoli* lista) {
+    if (!asse || !lista) return 0;
+    double lunghezza = 0;
+    const datipoli* ultimo = lista;
+    while (ultimo->next) ultimo = ultimo->next;
+    lunghezza = ultimo->prog - lista->prog;
+    ads_point medio;
+    if (XYdaProgsuDatiPoli(lista, lista->prog + lunghezza / 2, medio, nullptr) != 0) return 0;
+    double d = 0;
+    ads_point piede;
+    if (!DistPPoly(asse, medio, &d, piede, nullptr, nullptr, nullptr, nullptr, 1) || d == 0) return 0;
+    return d > 0 ? 1 : -1;
+}
+
 }  // namespace
 
 CElemJunctor::CElemJunctor(const wchar_t* nome, const ads_name asse) {
@@ -198,6 +214,26 @@ bool CElemJunctor::Valida() {
     for (const Prova& t : prove) {
         if (!t.p->entita || !t.p->lista) {
             m_log += TranslateText(t.riga);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CElemJunctor::LatiGiusti() {
+    // The right edge and shoulder on the right of the axis, the left ones on
+    // its left: an axis drawn against its chainage, its edges' tags kept,
+    // has them the wrong way round, and every step would build on the wrong
+    // side (the log then blamed the island's values).
+    for (Slot k : {kCiglioDx, kBanchinaDx, kCiglioSx, kBanchinaSx}) {
+        const int lato = LatoDellAsse(m_asse.lista, m_slot[k].lista);
+        const bool destro = k == kCiglioDx || k == kBanchinaDx;
+        if (lato != 0 && (lato > 0) != destro) {
+            CString riga;
+            riga.Format(TranslateText(L" - Strada %s: i cigli e le banchine stanno dal lato opposto dell'asse "
+                                      L"(asse disegnato contro la progressiva?).\r\n"),
+                        static_cast<LPCWSTR>(m_nome));
+            m_log += riga;
             return false;
         }
     }

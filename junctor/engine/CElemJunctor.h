@@ -32,6 +32,10 @@ public:
     virtual bool Apri();
     // The first missing entity or list appends its line to the log.
     virtual bool Valida();
+    // Whether the right edge and shoulder lie on the right of the axis and
+    // the left ones on its left; otherwise a line naming the road goes to
+    // the log.
+    bool LatiGiusti();
     virtual void Chiudi();
     virtual bool CalcolaLarghezze() = 0;
 

@@ -1121,6 +1121,36 @@ TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
     EXPECT_LE(dentro, 0.01) << dove;
 }
 
+// The main axis drawn against its chainage with its edges' tags unchanged
+// (its right edge now lies on its left): the leg is refused before anything
+// is drawn, the log naming the road whose edges lie on the wrong side of its
+// axis, not a value of the style.
+TEST_F(StiliSuStradeGenerate, AxisAgainstItsEdgesNamesTheRoad) {
+    CaricaFile();
+    for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra}) {
+        legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], 0, 90, lato);
+        i.asseControVerso = true;
+        SCOPED_TRACE(legs::Descrivi(i));
+        WorkingDrawingTest::TearDown();
+        WorkingDrawingTest::SetUp();
+        legs::Scenario s(i, m_db.get());
+        ASSERT_TRUE(s.Prepara()) << s.Errore();
+        ASSERT_TRUE(CaricaStile(s.Principale(), s.Ramo(), L"DEFAULT", kNessuna));
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        const std::wstring log(b.GetLog());
+        EXPECT_EQ(b.GetEsito(), 0);
+        EXPECT_NE(log.find(L" - Strada SS 1: i cigli e le banchine stanno dal lato opposto dell'asse (asse disegnato "
+                           L"contro la progressiva?).\r\nErrore!\r\n"),
+                  std::wstring::npos)
+            << U8(log);
+        EXPECT_EQ(log.find(L"modificare"), std::wstring::npos) << U8(log);
+        EXPECT_TRUE(legs::PolilineeIntersezione().empty());
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+    }
+}
+
 // The left-turn lane's first edge is the arc about Y (radius rie) from where
 // it touches O2, across the axis, to O5. Where rie is small against the
 // lane's offsets (DEFAULT's 13 with SLCLm + SRacd1 + SRacd2) the circle's top

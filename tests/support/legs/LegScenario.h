@@ -33,6 +33,7 @@ struct Incrocio {
     // How both roads' edges and shoulders are drawn (see roads::Strada).
     roads::Strada::Forma forma = roads::Strada::Forma::kPulita;
     double corda = 0;               // > 0: their curves drawn as chords of at most this length
+    bool asseControVerso = false;   // the main axis drawn against its chainage, the edges' tags kept
     double spezza = 0;              // not 0: the main road's edges and shoulders drawn in two pieces meeting
                                     // this far past the crossing along the axis (< 0: before it)
 };

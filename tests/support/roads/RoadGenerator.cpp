@@ -215,6 +215,12 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
     SpazioModello modello(database, {kLayerAssi, kLayerCigli, kLayerBanchine});
     std::vector<AcDbObjectId> ids;
     for (Polilinea& p : polilinee) {
+        if (p.kind.empty() && strada.asseControVerso) {
+            std::vector<Vertex> v(p.vertici.rbegin(), p.vertici.rend());
+            for (std::size_t k = 0; k < v.size(); ++k)
+                v[k].bulge = k + 1 < v.size() ? -p.vertici[v.size() - 2 - k].bulge : 0;
+            p.vertici = v;
+        }
         if (!p.kind.empty() && strada.corda > 0) {
             std::vector<Vertex> v;
             for (std::size_t k = 0; k < p.vertici.size(); ++k) {

@@ -57,6 +57,9 @@ struct Strada {
     // vertex drawn twice (a segment of no length after each), or as
     // lightweight polylines (LWPOLYLINE, a drawing converted to them).
     enum class Forma { kPulita, kControVerso, kVerticiDoppi, kLeggere } forma = Forma::kPulita;
+    // The axis drawn against its chainage (vertex order reversed) with its
+    // edges' tags unchanged: its right edge then lies on its left.
+    bool asseControVerso = false;
     // > 0: the arcs of the edges, shoulders and island edges drawn as chords
     // of at most this length (as road tools export curves).
     double corda = 0;
