@@ -999,7 +999,9 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
         return rami;
     };
     int interi = 0, provati = 0;
-    for (double curva : {0.0, 250.0, 120.0})
+    // Under the address sanitizer the straight road and the tightest curve.
+    const std::vector<double> curve = kRidotta ? std::vector<double>{0, 120} : std::vector<double>{0, 250, 120};
+    for (double curva : curve)
         for (double angolo : {60.0, 90.0, 120.0})
             for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
                 for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
@@ -1074,8 +1076,10 @@ TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
     std::map<double, std::map<std::wstring, int>> motivi;
     double dentro = 0;
     std::string dove;
+    // Under the address sanitizer the radius 250 alone.
+    const std::vector<double> curve = kRidotta ? std::vector<double>{250} : std::vector<double>{250, 1000};
     for (double corda : {0.0, 1.0, 5.0})
-        for (double curva : {250.0, 1000.0})
+        for (double curva : curve)
             for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
                 for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
                     for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
