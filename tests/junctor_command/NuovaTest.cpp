@@ -123,7 +123,8 @@ TEST_F(NuovaTest, RebuildInTheSameTickKeepsTheLegsInOrder) {
     Nuovamente();
     EXPECT_EQ(Id(), (std::set<std::wstring>{L"1000002", L"1000003"}));
     // The In leg (south, the first built) has the smaller id.
-    for (const auto& p : PerId().at(L"1000002")) {
+    const auto legs = PerId();
+    for (const auto& p : legs.at(L"1000002")) {
         if (p.dati[1] != L"rCIG") continue;
         for (const auto& v : p.vertici) EXPECT_LT(std::get<1>(v), 0);
     }
