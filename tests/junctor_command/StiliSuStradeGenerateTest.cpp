@@ -104,8 +104,8 @@ bool NellaTabella(bool propria, double curva, int corsie) {
 
 // What a style must build on its roads, straight or on the radii 400 and
 // 1000: at 80 to 100 degrees every leg whole with every lane set; at 70
-// and 110, with no lanes and with all lanes, every leg (its drop island may
-// lack its shoulder: see docs/leg-builder.md). Over the whole table (60 to
+// and 110, with no lanes and with all lanes, every leg whole too (a leg
+// lacking a piece is refused). Over the whole table (60 to
 // 120 degrees, every curve, no lanes, the entry lane, all lanes) at least
 // nine legs in ten whole.
 enum Richiesta { kNulla, kCostruito, kIntero };
