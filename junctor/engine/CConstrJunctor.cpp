@@ -343,5 +343,11 @@ void CConstrJunctor::Costruisci() {
     m_tracciato = nullptr;
     // The main road serves the next leg of the same command: open it again.
     if (principaleChiusa) m_principale->Apri();
+    // A leg that failed on a road whose edge is broken near the crossing:
+    // the edge to mend.
+    if (!esito) {
+        m_log += m_principale->PezziSeparati();
+        m_log += m_secondaria->PezziSeparati();
+    }
     m_esito = esito ? 1 : 0;
 }

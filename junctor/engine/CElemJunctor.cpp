@@ -47,6 +47,9 @@ void TogliSegmentiNulli(datipoli** lista) {
     if (tolti) ProgDATIPOLI(*lista, progIniziale, nullptr);
 }
 
+// A list that ends closer than this to the crossing, with pieces of the
+// same edge left apart, is an edge broken there.
+constexpr double kVicinoIncrocio = 60;
 // Pieces meet end to end within this.
 constexpr double kPezziContigui = 0.01;
 
@@ -58,8 +61,9 @@ double Distanza(const datipoli* a, const datipoli* b) { return std::hypot(a->x -
 
 // Joins to the list every other piece that meets it end to end (either
 // way round), until none does: the pieces of one edge read as one list.
-void UnisciPezzi(const std::vector<std::array<int64_t, 2>>& altri, datipoli** lista) {
-    if (!lista || !*lista || altri.empty()) return;
+// Answers how many pieces stay apart.
+int UnisciPezzi(const std::vector<std::array<int64_t, 2>>& altri, datipoli** lista) {
+    if (!lista || !*lista || altri.empty()) return 0;
     std::vector<datipoli*> pezzi;
     for (const auto& nome : altri) {
         const ads_name n = {nome[0], nome[1]};
@@ -98,8 +102,13 @@ void UnisciPezzi(const std::vector<std::array<int64_t, 2>>& altri, datipoli** li
             unito = true;
         }
     }
-    for (datipoli*& pezzo : pezzi) LiberaDATIPOLI(&pezzo);
+    int rimasti = 0;
+    for (datipoli*& pezzo : pezzi) {
+        rimasti += pezzo != nullptr;
+        LiberaDATIPOLI(&pezzo);
+    }
     ProgDATIPOLI(*lista, progIniziale, nullptr);
+    return rimasti;
 }
 
 // Turns a list of an edge, shoulder or island edge round when it was drawn
@@ -193,7 +202,16 @@ bool CElemJunctor::Apri() {
         if (!ApriPolilinea(p->nome, p->entita)) return false;
         if (!LeggiDATIPOLI(p->nome, &p->lista, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
             return false;
-        if (p != &m_asse) UnisciPezzi(p->altri, &p->lista);
+        p->spezzato = false;
+        if (p != &m_asse && UnisciPezzi(p->altri, &p->lista) > 0) {
+            // Pieces left apart, and the list ends near the crossing: the
+            // edge is broken there (named when the leg fails).
+            const datipoli* ultimo = p->lista;
+            while (ultimo && ultimo->next) ultimo = ultimo->next;
+            const double d = std::fmin(std::hypot(p->lista->x - m_riferimento[0], p->lista->y - m_riferimento[1]),
+                                       std::hypot(ultimo->x - m_riferimento[0], ultimo->y - m_riferimento[1]));
+            p->spezzato = d < kVicinoIncrocio;
+        }
         TogliSegmentiNulli(&p->lista);
         if (p != &m_asse) InChainage(m_asse.lista, &p->lista);
     }
@@ -274,7 +292,28 @@ bool CElemJunctor::CalcolaDistanzeBanchine() {
     return true;
 }
 
+CString CElemJunctor::PezziSeparati() const {
+    const wchar_t* nomi[] = {L"ciglio destro", L"ciglio sinistro", L"banchina destra", L"banchina sinistra",
+                             L"ciglio destro dell'isola", L"ciglio sinistro dell'isola"};
+    CString righe;
+    for (int k = 0; k < kNumSlot; ++k) {
+        if (!m_slot[k].spezzato) continue;
+        // Each translation kept on its own: the translator's text lasts
+        // until its next call.
+        const CString formato = TranslateText(
+            L" - Strada %s: %s in pezzi che non si toccano vicino all'incrocio; unirli in una polilinea.\r\n");
+        const CString nome = TranslateText(nomi[k]);
+        CString riga;
+        riga.Format(formato, static_cast<LPCWSTR>(m_nome), static_cast<LPCWSTR>(nome));
+        righe += riga;
+    }
+    return righe;
+}
+
 bool CElemJunctor::CercaElementiAssociati(const ads_point riferimento, int modo) {
+    m_riferimento[0] = riferimento[0];
+    m_riferimento[1] = riferimento[1];
+    m_riferimento[2] = riferimento[2];
     CCigliBanchineMgr mgr;
     mgr.Inizializza(m_nome, m_tipo, modo, riferimento);
     if (!mgr.CercaEScegli()) return false;

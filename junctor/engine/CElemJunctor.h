@@ -36,6 +36,9 @@ public:
     // the left ones on its left; otherwise a line naming the road goes to
     // the log.
     bool LatiGiusti();
+    // A line for each edge or shoulder read in pieces that do not meet, the
+    // list ending near the crossing; empty when there is none.
+    CString PezziSeparati() const;
     virtual void Chiudi();
     virtual bool CalcolaLarghezze() = 0;
 
@@ -75,6 +78,8 @@ protected:
         // (broken at a driveway or an earlier intersection) that meet the
         // chosen one end to end are read with it as one list.
         std::vector<std::array<int64_t, 2>> altri;
+        // Pieces left apart, the list ending near the crossing.
+        bool spezzato = false;
     };
     // The signed offset of the first vertex of one list from the other, in
     // either direction; false when neither start has a perpendicular foot.
@@ -90,4 +95,5 @@ protected:
     double m_distBanchinaDx = 0;
     double m_distBanchinaSx = 0;
     double m_tolleranza = 0.001;
+    ads_point m_riferimento = {0, 0, 0};  // where the lookup was made (the crossing)
 };

@@ -1155,6 +1155,31 @@ TEST_F(StiliSuStradeGenerate, AxisAgainstItsEdgesNamesTheRoad) {
     }
 }
 
+// The main road's edges and shoulders in two pieces with a gap of 2 m
+// between them, 10 m past the crossing: nothing joins them, and the leg
+// that fails says which road's edges are broken near the crossing.
+TEST_F(StiliSuStradeGenerate, EdgesInPiecesThatDoNotMeetAreNamed) {
+    CaricaFile();
+    legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], 0, 90);
+    i.spezza = 10;
+    i.spezzaVuoto = 2;
+    WorkingDrawingTest::TearDown();
+    WorkingDrawingTest::SetUp();
+    legs::Scenario s(i, m_db.get());
+    ASSERT_TRUE(s.Prepara()) << s.Errore();
+    ASSERT_TRUE(CaricaStile(s.Principale(), s.Ramo(), L"DEFAULT", kNessuna));
+    CConstrJunctor b;
+    CostruisciRamo(s, b);
+    const std::wstring log(b.GetLog());
+    EXPECT_EQ(b.GetEsito(), 0);
+    EXPECT_NE(log.find(L" - Strada SS 1: ciglio destro in pezzi che non si toccano vicino all'incrocio; unirli in "
+                       L"una polilinea.\r\n"),
+              std::wstring::npos)
+        << U8(log);
+    s.Principale()->Chiudi();
+    s.Ramo()->Chiudi();
+}
+
 // The left-turn lane's first edge is the arc about Y (radius rie) from where
 // it touches O2, across the axis, to O5. Where rie is small against the
 // lane's offsets (DEFAULT's 13 with SLCLm + SRacd1 + SRacd2) the circle's top

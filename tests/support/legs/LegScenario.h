@@ -36,6 +36,7 @@ struct Incrocio {
     bool asseControVerso = false;   // the main axis drawn against its chainage, the edges' tags kept
     double spezza = 0;              // not 0: the main road's edges and shoulders drawn in two pieces meeting
                                     // this far past the crossing along the axis (< 0: before it)
+    double spezzaVuoto = 0;         // and a gap this long between the pieces
 };
 
 // Switches the lanes on or off and gives every value they use a finite,

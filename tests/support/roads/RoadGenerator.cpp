@@ -275,7 +275,8 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
         };
         if (!p.kind.empty() && strada.spezzaA > 0) {
             // The second piece with its own data of the same kind and owner.
-            const auto [prima, dopo] = Spezza(p.vertici, strada.spezzaA);
+            const auto prima = Spezza(p.vertici, strada.spezzaA).first;
+            const auto dopo = Spezza(p.vertici, strada.spezzaA + strada.spezzaVuoto).second;
             ids.push_back(Aggiungi(prima, p.datiEstesi.get()));
             if (dopo.size() > 1)
                 Aggiungi(dopo, DatiPolilinea(p.kind, strada.proprietarioVuoto ? std::wstring() : strada.nome).get());

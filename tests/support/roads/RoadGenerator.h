@@ -66,6 +66,7 @@ struct Strada {
     // > 0: the edges and shoulders drawn in two pieces (same kind and owner)
     // meeting this far along each from its start.
     double spezzaA = 0;
+    double spezzaVuoto = 0;  // the second piece starts this much farther on (a gap)
     std::vector<Profilo> profili;
     std::vector<Record> records;
 };
