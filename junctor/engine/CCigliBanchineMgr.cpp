@@ -156,6 +156,16 @@ void CCigliBanchineMgr::ScegliPiuVicino() {
     }
 }
 
+bool CCigliBanchineMgr::BordiLeggeri(const wchar_t* nome) {
+    ads_name ss;
+    if (vplat::SSGetTagged(L"LWPOLYLINE", kAppPolilinee, {{std::wstring(nome ? nome : L"")}}, false, ss) != RTNORM)
+        return false;
+    Adesk::Int32 n = 0;
+    acedSSLength(ss, &n);
+    acedSSFree(ss);
+    return n > 0;
+}
+
 bool CCigliBanchineMgr::CercaEScegli() {
     if (!Cerca()) return false;
     ScegliPiuVicino();

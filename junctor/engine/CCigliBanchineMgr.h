@@ -35,6 +35,10 @@ public:
                       ads_name cisx, BYTE& trovatoCisx) const;
 
     const CArray<AdsNameElem, const AdsNameElem&>& Candidati(int tipo) const { return m_candidati[tipo]; }
+    // Whether the drawing holds the road's edges or shoulders as lightweight
+    // polylines (LWPOLYLINE, which the lookup does not read): the cause to
+    // name when the lookup finds none.
+    static bool BordiLeggeri(const wchar_t* nome);
     int Scelto(int tipo) const { return m_scelto[tipo]; }
 
 private:

@@ -234,7 +234,8 @@ void CConstrJunctor::Costruisci() {
     // user sees why the leg was not built.
     const int lunghezzaPrincipale = m_principale->GetLog().GetLength();
     const int lunghezzaSecondaria = m_secondaria->GetLog().GetLength();
-    bool letti = m_principale->Valida() && m_secondaria->Valida();
+    bool letti = m_principale->Valida() && m_secondaria->Valida() && m_principale->LatiGiusti() &&
+                 m_secondaria->LatiGiusti();
     if (!letti) {
         m_log += m_principale->GetLog().Mid(lunghezzaPrincipale);
         m_log += m_secondaria->GetLog().Mid(lunghezzaSecondaria);
@@ -314,8 +315,11 @@ void CConstrJunctor::Costruisci() {
         Log(L"Errore!\r\n");
         esito = false;
     }
-    // A lane recorded is drawn whole: an edge that cannot be drawn fails the leg.
+    // A lane computed and recorded whose edges the drawing refused (the
+    // reason is in the log) is no lane: its records go, and the leg fails.
     if (corsiaSx && m_corsiaSxCalcolata && !DisegnaCorsiaAccumulo()) {
+        RimuoviRecord(m_tracciato, m_id);
+        Log(L" - Corsia di accumulo non disegnata: i suoi record non sono scritti.\r\n");
         Log(L"Errore!\r\n");
         esito = false;
     }
@@ -340,5 +344,11 @@ void CConstrJunctor::Costruisci() {
     m_tracciato = nullptr;
     // The main road serves the next leg of the same command: open it again.
     if (principaleChiusa) m_principale->Apri();
+    // A leg that failed on a road whose edge is broken near the crossing:
+    // the edge to mend.
+    if (!esito) {
+        m_log += m_principale->PezziSeparati();
+        m_log += m_secondaria->PezziSeparati();
+    }
     m_esito = esito ? 1 : 0;
 }

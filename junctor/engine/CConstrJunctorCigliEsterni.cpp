@@ -52,11 +52,15 @@ const wchar_t* const kMsgRaccordoInterno =
     L" - Impossibile raccordare il ciglio esterno al ciglio della strada secondaria.\r\n";
 const wchar_t* const kMsgPrincipale =
     L" - La curva tricentrica non parte dal ciglio della strada principale.\r\n";
-// Pm closer than this before the curve's start is the start itself: no
-// straight of a few millimetres.
-constexpr double kStessoVertice = 0.01;
-// How many times Pm is taken again from a curve that starts behind it.
-constexpr int kRifacimentiMassimi = 3;
+// The search for the point of a curved main line the curve leaves tangent
+// to it: how near its start must come to the point, in how many steps.
+constexpr double kTangenza = 1e-7;
+constexpr int kPasseTangenza = 40;
+// The bracketing of that point on a main line of chords: steps and how many.
+constexpr double kPassoParentesi = 0.5;
+constexpr int kPassiParentesi = 100;
+const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
+const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
 constexpr double kDistanzaBanchina = 0.01;
 const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia il proprio ciglio, non disegnata: ";
@@ -280,98 +284,174 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     Copia(vertice, c);
     auto estremoPrincipale = [&]() { return uscita ? punti[0] : punti[punti.length() - 1]; };
 
-    // Refit: when the curve's main-side end is off the main line (a curved
-    // main road), the curve is placed again on the tangent to the main line
-    // at a point Pm a margin beyond that end, which stays as a vertex.
-    ads_point pm = {0, 0, 0};
-    bool conPm = false;
-    auto rifaiSuPm = [&](const AcGePoint3d& estremo) {
-        const ads_point e = {estremo.x, estremo.y, 0};
-        double scostamento = 0, progressiva = 0;
-        ads_point piede;
-        if (!DistPPoly(me, e, &scostamento, piede, &progressiva, nullptr, nullptr, nullptr, 1)) return false;
-        const double r = progressiva + (uscita == b.destra ? -MargineProgressiva : MargineProgressiva);
-        double phi = 0;
-        if (XYdaProgsuDatiPoli(me, r, pm, &phi) != 0) return false;
-        pm[2] = 0;
-        ads_point g;
-        Sposta(pm, phi + (b.destra ? 0 : PI_GRECO), verso, g);
-        Lista tangente;
-        PolilineaDuePunti(pm, g, tangente.Testa());
-        ads_point c2;
-        if (!Intersezione(lk.get(), tangente.get(), b.riferimento, c2)) {
-            log(kMsgIntersezioni);
-            Copia(c2, c);
-        }
-        const double y = PI_GRECO - AngMin3P(b.k2, c2, pm);
-        angoli.setAt(0, y * kQuotaEstrema);
-        angoli.setAt(1, y * kQuotaCentrale);
-        angoli.setAt(2, y * kQuotaEstrema);
-        const bool ok = uscita ? builder.PosizionaTricentrica(pm, b.k2, c2, angoli, raggi, punti, centri, antiorario)
-                               : builder.PosizionaTricentrica(b.k2, pm, c2, angoli, raggi, punti, centri, antiorario);
-        if (!ok) return false;
-        Copia(origine, pm);
-        Copia(vertice, c2);
-        conPm = true;
-        return true;
-    };
-    {
-        double scostamento = 0;
-        if (!ScostamentoDa(me, estremoPrincipale(), scostamento)) return false;
-        if (std::fabs(scostamento) > kScostamentoMassimo && !rifaiSuPm(estremoPrincipale())) return false;
-    }
-
     // Where the curve reaches the lane line past the inner arc's start t1 (a
     // lane or a shoulder moves the main line towards the leg, and the curve
     // needs more room than the lane line leaves), the straight along the
     // lane line would run back: the curve is fitted once more, with the
     // deflection that makes it end tangent to the inner arc's circle, and
     // goes on along the inner arc from there. Its main-side end slides along
-    // the main line. Then Pm must still lie before the curve: where the
-    // refitted curve starts behind it, Pm is taken again from the new start,
-    // or, when that start lies on the main line, left out.
+    // the line from origine towards vertice.
     const int n = punti.length();
     // Without a join the whole curve is kept and the straight leads from
     // its end on the lane line to t1: the join is then that end.
     int arcoFinale = uscita ? n - 1 : 0;  // the curve's last vertex before the join (exit), first after it (entry)
     ads_point giunto;
     bool unito = false, sulRamo = false;
-    for (int prova = 0;; ++prova) {
+    auto unisci = [&]() {
         Copia(giunto, t1);
         unito = sulRamo = false;
         arcoFinale = uscita ? n - 1 : 0;
         const AcGePoint3d& fineLinea = uscita ? punti[n - 1] : punti[0];
         const double ux = b.k2[0] - b.k1[0], uy = b.k2[1] - b.k1[1];
-        if ((t1[0] - fineLinea.x) * ux + (t1[1] - fineLinea.y) * uy < 0) {
-            // From the deflection that ends the curve along the lane line.
-            const double deviazione = PI_GRECO - AngMin3P(b.k2, vertice, origine);
-            if (!RaccordaAllArcoInterno(b, deviazione, origine, vertice, interno, t1, t2, punti, centri, antiorario,
-                                        giunto, sulRamo)) {
+        if ((t1[0] - fineLinea.x) * ux + (t1[1] - fineLinea.y) * uy >= 0) return true;
+        // From the deflection that ends the curve along the lane line.
+        const double deviazione = PI_GRECO - AngMin3P(b.k2, vertice, origine);
+        if (!RaccordaAllArcoInterno(b, deviazione, origine, vertice, interno, t1, t2, punti, centri, antiorario,
+                                    giunto, sulRamo))
+            return false;
+        arcoFinale = uscita ? n - 2 : 1;
+        unito = true;
+        return true;
+    };
+
+    // On a curved main line the curve placed against the straight line A0 C
+    // (or, after the join, slid along it) starts off the main line. It is
+    // placed again so that it leaves the main line itself, tangent to it:
+    // against the tangent at a point S of the main line, with its deflection
+    // split 2/15, 11/15, 2/15 (and joined to the inner arc where it must),
+    // S sought along the line until the curve's main-side end falls on S.
+    // Against the tangent at some other point the curve starts beside the
+    // line, on the road's side of it on the inside of a curve. The outline
+    // starts on S, as on a straight road: a piece before it would only run
+    // along the main line (and, with a lane as wide as the triangular
+    // island's lane, the island's outer side along the main edge itself).
+    // From S the curve lies towards the chainage's end (+1) or its start.
+    bool ritorno = false;  // the curve could not be joined to the inner arc
+    // The curve against the tangent at the chainage r; d: how far its
+    // main-side end lies past the tangent point towards the curve.
+    auto suTangente = [&](double r, double& d) {
+        ads_point s;
+        double phi = 0;
+        if (XYdaProgsuDatiPoli(me, r, s, &phi) != 0) return false;
+        s[2] = 0;
+        ads_point g;
+        Sposta(s, phi + (b.destra ? 0 : PI_GRECO), verso, g);
+        Lista tangente;
+        PolilineaDuePunti(s, g, tangente.Testa());
+        ads_point c2;
+        if (!Intersezione(lk.get(), tangente.get(), b.riferimento, c2)) return false;
+        c2[2] = 0;
+        const double y = PI_GRECO - AngMin3P(b.k2, c2, s);
+        angoli.setAt(0, y * kQuotaEstrema);
+        angoli.setAt(1, y * kQuotaCentrale);
+        angoli.setAt(2, y * kQuotaEstrema);
+        const bool ok = uscita ? builder.PosizionaTricentrica(s, b.k2, c2, angoli, raggi, punti, centri, antiorario)
+                               : builder.PosizionaTricentrica(b.k2, s, c2, angoli, raggi, punti, centri, antiorario);
+        if (!ok) return false;
+        Copia(origine, s);
+        Copia(vertice, c2);
+        if (!unisci()) {
+            ritorno = true;
+            return false;
+        }
+        ritorno = false;
+        const AcGePoint3d e = estremoPrincipale();
+        const double lx = c2[0] - s[0], ly = c2[1] - s[1], ll = std::hypot(lx, ly);
+        if (!(ll > 0)) return false;
+        d = ((e.x - s[0]) * lx + (e.y - s[1]) * ly) / ll;
+        return true;
+    };
+    // The chainage on the main line whose tangent the curve starts from.
+    auto sulPrincipale = [&](const AcGePoint3d& estremo, double& r) {
+        const ads_point e = {estremo.x, estremo.y, 0};
+        double scostamento = 0;
+        ads_point piede;
+        return DistPPoly(me, e, &scostamento, piede, &r, nullptr, nullptr, nullptr, 1) != 0;
+    };
+    auto fuoriLinea = [&](bool& fuori) {
+        double scostamento = 0;
+        if (!ScostamentoDa(me, estremoPrincipale(), scostamento)) return false;
+        fuori = std::fabs(scostamento) > kScostamentoMassimo;
+        return true;
+    };
+    bool fuori = false;
+    if (!fuoriLinea(fuori)) return false;
+    if (!fuori) {
+        if (!unisci()) {
+            log(kMsgRitorno);
+            log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
+            return false;
+        }
+        if (!fuoriLinea(fuori)) return false;
+    }
+    if (fuori) {
+        // The secant method from the foot of the curve's main-side end: d
+        // falls by about as much as S moves towards the curve.
+        double r0 = 0, d0 = 0;
+        if (!sulPrincipale(estremoPrincipale(), r0)) return false;
+        const double sensoCurva = uscita == b.destra ? 1.0 : -1.0;
+        const double rInizio = r0;
+        bool trovato = false;
+        if (suTangente(r0, d0)) {
+            double r1 = r0 + sensoCurva * d0, d1 = 0;
+            for (int k = 0; k < kPasseTangenza && suTangente(r1, d1); ++k) {
+                if (std::fabs(d1) < kTangenza) {
+                    trovato = true;
+                    break;
+                }
+                const double pendenza = (d1 - d0) / (r1 - r0);
+                const double r2 = std::isfinite(pendenza) && pendenza != 0 ? r1 - d1 / pendenza : r1 + sensoCurva * d1;
+                r0 = r1;
+                d0 = d1;
+                r1 = r2;
+            }
+        }
+        // A main line drawn as chords turns only at its vertices: d jumps
+        // there and may have no zero. The sign change of d is bracketed
+        // (steps of half a metre, up to the margin's tenfold either way)
+        // and halved down to the vertex; the curve is kept when its start
+        // lies on the main line as drawn (within the refit's 0.01).
+        if (!trovato) {
+            double ra = rInizio, da = 0;
+            bool inizio = suTangente(ra, da);
+            for (int k = 1; inizio && !trovato && k <= kPassiParentesi; ++k) {
+                for (double verso2 : {1.0, -1.0}) {
+                    double rb = rInizio + verso2 * k * kPassoParentesi, db = 0;
+                    double rp = rInizio + verso2 * (k - 1) * kPassoParentesi, dp = 0;
+                    if (!suTangente(rp, dp) || !suTangente(rb, db) || (dp < 0) == (db < 0)) continue;
+                    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
+                        double rm = 0.5 * (rp + rb), dm = 0;
+                        if (!suTangente(rm, dm)) break;
+                        if ((dm < 0) == (dp < 0)) {
+                            rp = rm;
+                            dp = dm;
+                        } else {
+                            rb = rm;
+                            db = dm;
+                        }
+                    }
+                    for (double r : {std::fabs(dp) < std::fabs(db) ? rp : rb, std::fabs(dp) < std::fabs(db) ? rb : rp}) {
+                        double d = 0, scostamento = 0;
+                        if (!suTangente(r, d) || !ScostamentoDa(me, estremoPrincipale(), scostamento)) continue;
+                        if (std::fabs(scostamento) <= kScostamentoMassimo) {
+                            trovato = true;
+                            break;
+                        }
+                    }
+                    if (trovato) break;
+                }
+            }
+        }
+        if (!trovato) {
+            if (ritorno) {
                 log(kMsgRitorno);
                 log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
-                return false;
-            }
-            arcoFinale = uscita ? n - 2 : 1;
-            unito = true;
-        }
-        if (!conPm) break;
-        // Pm must lie before the curve's main-side end along the line.
-        const AcGePoint3d inizio = estremoPrincipale();
-        const double lx = vertice[0] - pm[0], ly = vertice[1] - pm[1], ll = std::hypot(lx, ly);
-        if (ll > 0 && ((inizio.x - pm[0]) * lx + (inizio.y - pm[1]) * ly) / ll >= kStessoVertice) break;
-        // Pm is taken again a margin beyond the curve's new start; after a
-        // few tries a start on the main line does without it.
-        if (prova >= kRifacimentiMassimi) {
-            double scostamento = 0;
-            if (!ScostamentoDa(me, inizio, scostamento)) return false;
-            if (std::fabs(scostamento) > kScostamentoMassimo) {
+            } else {
                 log(kMsgPrincipale);
-                return false;
+                log(uscita ? kMsgPrincipaleUscita : kMsgPrincipaleImmissione);
             }
-            conPm = false;
-            break;
+            return false;
         }
-        if (!rifaiSuPm(inizio)) return false;
     }
 
     auto aggiungi = [&](const ads_point p, double bl) {
@@ -388,44 +468,42 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     // curve's start along the road (after its end on the entry side); where
     // the shoulder's own curve leaves the main line before it, the outline
     // would run back to it, and starts (ends) on the curve as without a lane.
+    ads_point inizioCurva;
+    DaPunto(inizioCurva, punti[uscita ? 0 : n - 1]);
     bool conExtra = b.conPuntoExtra;
     if (conExtra) {
-        ads_point estremo;
-        if (conPm) Copia(estremo, pm); else DaPunto(estremo, punti[uscita ? 0 : n - 1]);
-        const double d =
-            (estremo[0] - b.puntoExtra[0]) * std::cos(avanti) + (estremo[1] - b.puntoExtra[1]) * std::sin(avanti);
+        const double d = (inizioCurva[0] - b.puntoExtra[0]) * std::cos(avanti) +
+                         (inizioCurva[1] - b.puntoExtra[1]) * std::sin(avanti);
         conExtra = uscita ? d > 0 : d < 0;
     }
-    // The closing piece between the lane shoulder point and the outline's
-    // main-side end runs along the main line: on a curved road it follows
-    // its arc, where a chord would leave a corner at the end.
-    ads_point estremoCurva;
-    if (conPm) Copia(estremoCurva, pm); else DaPunto(estremoCurva, punti[uscita ? 0 : n - 1]);
+    // The piece from the lane shoulder point runs along the main line: on a
+    // curved road it follows its arc, where a chord would leave a corner at
+    // the end and cut into the road.
+    const double* avvio = conExtra ? b.puntoExtra : nullptr;
     AcGePoint3dArray verticiChiusura;
     AcGeDoubleArray bulgeChiusura;
-    if (conExtra && !(uscita ? EstraiTrattoPolilinea(me, b.puntoExtra, estremoCurva, verticiChiusura, bulgeChiusura,
-                                                     nullptr, nullptr)
-                             : EstraiTrattoPolilinea(me, estremoCurva, b.puntoExtra, verticiChiusura, bulgeChiusura,
-                                                     nullptr, nullptr))) {
+    if (avvio && !(uscita ? EstraiTrattoPolilinea(me, avvio, inizioCurva, verticiChiusura, bulgeChiusura, nullptr,
+                                                  nullptr)
+                          : EstraiTrattoPolilinea(me, inizioCurva, avvio, verticiChiusura, bulgeChiusura, nullptr,
+                                                  nullptr))) {
         verticiChiusura.setLogicalLength(0);
         bulgeChiusura.setLogicalLength(0);
     }
-    // The closing piece's first bulge (a straight without one) and its inner vertices.
-    const double bulgeChiusa = bulgeChiusura.isEmpty() ? 0.0 : bulgeChiusura.first();
+    // The closing piece's bulges (straights without them) and its inner vertices.
+    auto bulgeChiusa = [&](int k) { return k < bulgeChiusura.length() ? bulgeChiusura[k] : 0.0; };
     auto interniChiusura = [&]() {
         for (int k = 1; k + 1 < verticiChiusura.length(); ++k) {
             vertici.append(verticiChiusura[k]);
-            bulge.append(bulgeChiusura[k]);
+            bulge.append(bulgeChiusa(k));
         }
     };
     vertici.setLogicalLength(0);
     bulge.setLogicalLength(0);
     if (uscita) {
-        if (conExtra) {
-            aggiungi(b.puntoExtra, bulgeChiusa);
+        if (avvio) {
+            aggiungi(avvio, bulgeChiusa(0));
             interniChiusura();
         }
-        if (conPm) aggiungi(pm, 0);
         // The curve up to the join (its arc cut there), then the inner arc.
         for (int i = 0; i <= arcoFinale; ++i) {
             ads_point p, q;
@@ -456,11 +534,10 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
             if (i + 1 < n) punto(i + 1, q);
             aggiungi(p, i + 1 < n ? bulgeArco(i, p, q) : 0.0);
         }
-        if (conPm) aggiungi(pm, 0);
-        if (conExtra) {
-            bulge.last() = bulgeChiusa;
+        if (avvio) {
+            bulge.last() = bulgeChiusa(0);
             interniChiusura();
-            aggiungi(b.puntoExtra, 0);
+            aggiungi(avvio, 0);
         }
     }
     return vertici.length() == bulge.length();

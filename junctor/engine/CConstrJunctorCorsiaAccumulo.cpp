@@ -312,10 +312,15 @@ bool CConstrJunctor::CalcolaAllargamento(const ads_point /*inizio*/, double prog
                                          AcGePoint3dArray& vertici, AcGeDoubleArray& bulge) {
     const double d = std::fabs(progInizio - progFine);
     if (!std::isfinite(d)) return true;
-    const double passo = d / 30;
+    constexpr int kPassi = 30;
+    const double passo = d / kPassi;
     // The side the widening lies on; no widening, no lateral move.
     const double lato = allargamento > 0 ? 1.0 : (allargamento < 0 ? -1.0 : 0.0);
-    for (double s = 0; s <= d; s += passo) {
+    // The steps counted, not summed: a sum of 30 steps came out a hair past
+    // or short of the widening's length as rounding fell, and its end point
+    // was drawn or left out with it.
+    for (int k = 0; k <= kPassi; ++k) {
+        const double s = k == kPassi ? d : passo * k;
         const double e = progInizio > progFine ? progInizio - s : progInizio + s;
         double w = 0;
         CalcAllargamentiCNR_V2(std::fabs(allargamento), allargamentoFinale, progInizio, progFine, e, &w, 1, 0, 0,

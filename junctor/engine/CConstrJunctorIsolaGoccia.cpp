@@ -724,8 +724,8 @@ bool CConstrJunctor::CostruisciIsolaGoccia() {
     // A straight base joins the two halves where they reach the island base;
     // when the half on the b1 corner's side reaches it beyond the other, the
     // halves cross before the base and the outline would cross itself.
-    // Nothing is drawn then; the island still counts as built (its halves
-    // exist), and the triangular islands find no edge to read back.
+    // Nothing is drawn then, and the triangular islands find no edge to
+    // read back.
     if (!naso) {
         const double ordine = (v1[0].x - v0[0].x) * (m_isola3[0] - m_isola2[0]) +
                               (v1[0].y - v0[0].y) * (m_isola3[1] - m_isola2[1]);
@@ -741,7 +741,7 @@ bool CConstrJunctor::CostruisciIsolaGoccia() {
             if ((v1[0].x - m_isola1[0]) * dx + (v1[0].y - m_isola1[1]) * dy <= 0)
                 Log(L" - L'arco di raggio rie raggiunge la base dell'isola oltre il punto di base: modificare rie o "
                     L"b2.\r\n");
-            return true;
+            return false;
         }
     }
 
@@ -760,13 +760,15 @@ bool CConstrJunctor::CostruisciIsolaGoccia() {
     }
     ChiudiContorno(v, bl);
 
-    // 6. Draw it. The tail turns back along the leg axis by design: at the
-    // tip of half 0 when the axis joins the two tips, else where the outline
-    // closes on the tip of half 1.
-    const int coda = v0.length() > fineMeta0 + 1 ? n1 + fineMeta0 : 0;
+    // 6. Draw it. The tail turns back along the leg axis by design, at the
+    // tip farther from the main road: half 0's when the axis part runs from
+    // it back towards the road, else half 1's, where the outline closes (on
+    // steep skew half 1's tip lies the farther).
+    const bool codaMeta0 = v0.length() > fineMeta0 + 1 && Distanza2D(T4u, m_isola1) >= Distanza2D(T4i, m_isola1);
+    const int coda = codaMeta0 ? n1 + fineMeta0 : 0;
     if (v.length() == bl.length()) m_idCiglioIsola = Disegna(CreaPolilinea(v, bl), L"QV-CIGLI", L"rCIG", {coda});
-    // 7. Both halves exist: the island counts as built even when its
-    // shoulder, its nose or its outline is missing (the log says why, and a
-    // missing outline fails the triangular islands).
-    return true;
+    // 7. The island stands only with its outline, its shoulder and its nose:
+    // an island edge on a straight base, without its shoulder, is no island
+    // the leg can be called built with (the log says why).
+    return banchina && naso && !m_idCiglioIsola.isNull();
 }

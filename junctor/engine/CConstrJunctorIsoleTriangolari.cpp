@@ -85,6 +85,21 @@ bool Triangolo(const datipoli* base, int versoRamo, const ads_point a, const ads
     return (c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0]) > 0;
 }
 
+// The value to change where a triangular island, or its shoulder, finds no
+// room between the drop island, the outer edge and the main road.
+const wchar_t* RigaIsola(bool immissione) {
+    return immissione ? L" - L'isola triangolare di immissione non trova posto tra l'isola a goccia e il ciglio "
+                        L"esterno: modificare Ledx, Lesx o r1e.\r\n"
+                      : L" - L'isola triangolare di uscita non trova posto tra l'isola a goccia e il ciglio "
+                        L"esterno: modificare Ludx, Lusx o r1u.\r\n";
+}
+const wchar_t* RigaBanchinaIsola(bool immissione) {
+    return immissione ? L" - La banchina dell'isola triangolare di immissione non trova posto nell'isola: "
+                        L"modificare Rit, Lbitr o r1e.\r\n"
+                      : L" - La banchina dell'isola triangolare di uscita non trova posto nell'isola: "
+                        L"modificare Rit, Lbutr o r1u.\r\n";
+}
+
 // A closed polyline of the vertices; its closing side runs straight from the
 // last vertex back to the first.
 AcDb2dPolyline* PolilineaChiusa(const AcGePoint3dArray& vertici, const AcGeDoubleArray& bulge) {
@@ -152,11 +167,13 @@ bool CConstrJunctor::CostruisciCiglioIsolaTriangolare(int lato, const datipoli* 
     if (!Incrocio(esternoSpostato.get(), ciglio, angolo, p1) || !Incrocio(isolaSpostata.get(), ciglio, angolo, p2) ||
         !Incrocio(esternoSpostato.get(), isolaSpostata.get(), angolo, p3)) {
         Log(kRigaIntersezioni);
+        Log(RigaIsola(immissione));
         return false;
     }
     const int versoRamo = LatoVersoRamo(ciglio, angolo, sinistra);
     if (!(immissione ? Triangolo(ciglio, versoRamo, p2, p3, p1) : Triangolo(ciglio, versoRamo, p1, p3, p2))) {
         Log(kRigaIntersezioni);
+        Log(RigaIsola(immissione));
         return false;
     }
 
@@ -233,12 +250,14 @@ bool CConstrJunctor::CostruisciBanchinaIsolaTriangolare(int lato, const datipoli
         !Incrocio(centriIsola.get(), centriPrincipale.get(), angolo, k2) ||
         !Incrocio(centriEsterno.get(), centriIsola.get(), angolo, k3)) {
         Log(kRigaIntersezioni);
+        Log(RigaBanchinaIsola(immissione));
         return false;
     }
     // Corner centres the wrong way round: the shoulder does not fit in the island.
     const datipoli* centri = centriPrincipale.get();
     if (!(immissione ? Triangolo(centri, versoRamo, k2, k3, k1) : Triangolo(centri, versoRamo, k1, k3, k2))) {
         Log(kRigaIntersezioni);
+        Log(RigaBanchinaIsola(immissione));
         return false;
     }
 
@@ -291,6 +310,16 @@ bool CConstrJunctor::CostruisciBanchinaIsolaTriangolare(int lato, const datipoli
 
     vertici.append(AcGePoint3d(fine[0], fine[1], fine[2]));
     bulge.append(0.0);
+    // The closing side runs along the main shoulder, as the edge's runs
+    // along the main edge: on a curved road a straight chord would leave a
+    // corner at both feet and cut across the shoulder line.
+    Tratto chiusura;
+    if (!Estrai(banchina, fine, inizio, chiusura)) return false;
+    bulge.last() = chiusura.bulge.first();
+    for (int k = 1; k + 1 < chiusura.vertici.length(); ++k) {
+        vertici.append(chiusura.vertici[k]);
+        bulge.append(chiusura.bulge[k]);
+    }
 
     AcDbObjectId id = Disegna(PolilineaChiusa(vertici, bulge), L"QV-BANCHINE", immissione ? L"rBIIN" : L"rBIOUT");
     return !id.isNull();

@@ -9,6 +9,10 @@
 
 #include "QvGeometry.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class CElemJunctor {
 public:
     // The associated polylines, in slot order.
@@ -28,6 +32,13 @@ public:
     virtual bool Apri();
     // The first missing entity or list appends its line to the log.
     virtual bool Valida();
+    // Whether the right edge and shoulder lie on the right of the axis and
+    // the left ones on its left; otherwise a line naming the road goes to
+    // the log.
+    bool LatiGiusti();
+    // A line for each edge or shoulder read in pieces that do not meet, the
+    // list ending near the crossing; empty when there is none.
+    CString PezziSeparati() const;
     virtual void Chiudi();
     virtual bool CalcolaLarghezze() = 0;
 
@@ -63,6 +74,12 @@ protected:
         ads_name nome = {0, 0};
         AcDbEntity* entita = nullptr;
         datipoli* lista = nullptr;
+        // The other polylines of the same kind and owner: pieces of one edge
+        // (broken at a driveway or an earlier intersection) that meet the
+        // chosen one end to end are read with it as one list.
+        std::vector<std::array<int64_t, 2>> altri;
+        // Pieces left apart, the list ending near the crossing.
+        bool spezzato = false;
     };
     // The signed offset of the first vertex of one list from the other, in
     // either direction; false when neither start has a perpendicular foot.
@@ -78,4 +95,5 @@ protected:
     double m_distBanchinaDx = 0;
     double m_distBanchinaSx = 0;
     double m_tolleranza = 0.001;
+    ads_point m_riferimento = {0, 0, 0};  // where the lookup was made (the crossing)
 };

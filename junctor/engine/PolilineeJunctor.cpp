@@ -90,6 +90,75 @@ std::vector<PuntoTratto> Tratto(const datipoli* lista, const ads_point piede1, d
     return punti;
 }
 
+// One segment of an offset, from s to e: a straight, or an arc about c.
+struct SegmentoOffset {
+    double sx, sy, ex, ey, bulge, cx, cy;
+    bool Arco() const { return bulge != 0; }
+    double Raggio() const { return std::hypot(sx - cx, sy - cy); }
+    // Whether a point of its line (its circle) lies on the segment, ends
+    // included within a small tolerance.
+    bool Contiene(double x, double y) const {
+        constexpr double kMargine = 1e-9;
+        if (!Arco()) {
+            const double dx = ex - sx, dy = ey - sy, l2 = dx * dx + dy * dy;
+            if (!(l2 > 0)) return false;
+            const double t = ((x - sx) * dx + (y - sy) * dy) / l2;
+            return t >= -kMargine && t <= 1 + kMargine;
+        }
+        const double ampiezza = 4 * std::atan(bulge);
+        const double a0 = std::atan2(sy - cy, sx - cx);
+        double d = std::remainder(std::atan2(y - cy, x - cx) - a0, kDuePi);
+        if (ampiezza > 0 && d < 0) d += kDuePi;
+        if (ampiezza < 0 && d > 0) d -= kDuePi;
+        return std::fabs(d) <= std::fabs(ampiezza) + kMargine && d * ampiezza >= -kMargine;
+    }
+};
+
+// The crossings of the lines (circles) of two segments.
+std::vector<std::pair<double, double>> IncrociLinee(const SegmentoOffset& a, const SegmentoOffset& b) {
+    std::vector<std::pair<double, double>> r;
+    auto rettaCerchio = [&r](const SegmentoOffset& l, double cx, double cy, double raggio) {
+        const double dx = l.ex - l.sx, dy = l.ey - l.sy, l2 = dx * dx + dy * dy;
+        if (!(l2 > 0)) return;
+        const double fx = l.sx - cx, fy = l.sy - cy;
+        const double bb = 2 * (fx * dx + fy * dy), cc = fx * fx + fy * fy - raggio * raggio;
+        const double disc = bb * bb - 4 * l2 * cc;
+        if (disc < 0) return;
+        for (double segno : {-1.0, 1.0}) {
+            const double t = (-bb + segno * std::sqrt(disc)) / (2 * l2);
+            r.emplace_back(l.sx + t * dx, l.sy + t * dy);
+        }
+    };
+    if (!a.Arco() && !b.Arco()) {
+        const double ax = a.ex - a.sx, ay = a.ey - a.sy, bx = b.ex - b.sx, by = b.ey - b.sy;
+        const double den = ax * by - ay * bx;
+        if (std::fabs(den) < 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by)) return r;
+        const double t = ((b.sx - a.sx) * by - (b.sy - a.sy) * bx) / den;
+        r.emplace_back(a.sx + t * ax, a.sy + t * ay);
+    } else if (!a.Arco()) {
+        rettaCerchio(a, b.cx, b.cy, b.Raggio());
+    } else if (!b.Arco()) {
+        rettaCerchio(b, a.cx, a.cy, a.Raggio());
+    } else {
+        const double ra = a.Raggio(), rb = b.Raggio();
+        const double dx = b.cx - a.cx, dy = b.cy - a.cy, d = std::hypot(dx, dy);
+        if (!(d > 0) || d > ra + rb || d < std::fabs(ra - rb)) return r;
+        const double l = (ra * ra - rb * rb + d * d) / (2 * d), h = std::sqrt(std::fmax(ra * ra - l * l, 0.0));
+        const double mx = a.cx + l * dx / d, my = a.cy + l * dy / d;
+        r.emplace_back(mx + h * dy / d, my - h * dx / d);
+        r.emplace_back(mx - h * dy / d, my + h * dx / d);
+    }
+    return r;
+}
+
+// The direction of a segment of the input at its start (inizio) or its end.
+double DirezioneSegmento(const datipoli* a, const datipoli* b, bool inizio) {
+    const double corda = std::atan2(b->y - a->y, b->x - a->x);
+    // An arc leaves its chord by half its sweep, and meets it again so.
+    const double mezzo = 2 * std::atan(a->bulge);
+    return inizio ? corda - mezzo : corda + mezzo;
+}
+
 }  // namespace
 
 double CalcolaBulge(bool antiorario, const ads_point centro, const ads_point inizio, const ads_point fine) {
@@ -171,6 +240,7 @@ bool OffsetPolilinea(int lato, double distanza, const datipoli* lista, AcDb2dPol
         double segno = lato == kLatoOffsetDestro ? 1.0 : -1.0;
         const datipoli* a = lista;
         const datipoli* ultimoA = nullptr;  // start of the last kept segment
+        const datipoli* ultimoB = nullptr;  // and its end
         ads_point finePrec = {0, 0, 0};
         for (const datipoli* b = lista->next; b; b = b->next) {
             ads_point pa = {a->x, a->y, a->z}, pb = {b->x, b->y, b->z};
@@ -178,11 +248,54 @@ bool OffsetPolilinea(int lato, double distanza, const datipoli* lista, AcDb2dPol
             ads_point s, e;
             OffsetSuSegmento(lato, distanza, a, b, pa, s);
             OffsetSuSegmento(lato, distanza, a, b, pb, e);
-            if (ultimoA && !PuntiUguali(finePrec, s))
-                Aggiungi(vertici, bulge, finePrec, segno * std::tan(AngMin3P(s, pa, finePrec) / 4));
+            if (ultimoA && !PuntiUguali(finePrec, s)) {
+                // The corner's sense: the offset lies outside a corner that
+                // turns away from it (an arc about the vertex joins the two
+                // offset segments) and inside one that turns towards it,
+                // where the two overlap: they are cut back to their
+                // crossing, else each vertex of a curve drawn as chords
+                // left a small loop on the offset's inner side.
+                const double svolta =
+                    std::remainder(DirezioneSegmento(a, b, true) - DirezioneSegmento(ultimoA, ultimoB, false), kDuePi);
+                bool tagliato = false;
+                if (segno * svolta < 0 && vertici.length() > 0) {
+                    const AcGePoint3d& inizioPrec = vertici.last();
+                    const SegmentoOffset prec{inizioPrec.x, inizioPrec.y, finePrec[0], finePrec[1], bulge.last(),
+                                              ultimoA->xc, ultimoA->yc};
+                    const SegmentoOffset cur{s[0], s[1], e[0], e[1], a->bulge, a->xc, a->yc};
+                    double migliore = 0;
+                    for (const auto& [x, y] : IncrociLinee(prec, cur)) {
+                        if (!prec.Contiene(x, y) || !cur.Contiene(x, y)) continue;
+                        const double d = std::hypot(x - pa[0], y - pa[1]);
+                        if (tagliato && d >= migliore) continue;
+                        migliore = d;
+                        tagliato = true;
+                        s[0] = x;
+                        s[1] = y;
+                    }
+                    if (tagliato && prec.Arco()) {
+                        const ads_point c = {ultimoA->xc, ultimoA->yc, 0},
+                                        da = {inizioPrec.x, inizioPrec.y, 0};
+                        bulge.setAt(bulge.length() - 1, CalcolaBulge(prec.bulge > 0, c, da, s));
+                    }
+                }
+                if (!tagliato)
+                    Aggiungi(vertici, bulge, finePrec, segno * std::tan(AngMin3P(s, pa, finePrec) / 4));
+                else if (a->bulge != 0) {
+                    // The arc from the crossing on.
+                    const ads_point c = {a->xc, a->yc, 0};
+                    Aggiungi(vertici, bulge, s, CalcolaBulge(a->bulge > 0, c, s, e));
+                    Copia(finePrec, e);
+                    ultimoA = a;
+                    ultimoB = b;
+                    a = b;
+                    continue;
+                }
+            }
             Aggiungi(vertici, bulge, s, a->bulge);
             Copia(finePrec, e);
             ultimoA = a;
+            ultimoB = b;
             a = b;
         }
         const datipoli* ultimo = lista;

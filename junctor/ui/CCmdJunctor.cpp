@@ -5,6 +5,7 @@
 #include <ArxAppContext.h>
 #include <TranslatorBinding.h>
 
+#include <cwchar>
 #include <memory>
 
 #include "CConstrJunctor.h"
@@ -183,8 +184,13 @@ bool CCmdJunctor::CostruisciRamo(CSecondariaJunctor* ramo, CJunctorSettings* set
     auto costruttore = std::make_unique<CConstrJunctor>();
     costruttore->Init(m_principale, ramo);
     costruttore->SetParCorsie(settings->GetParCorsie());
-    costruttore->SetId(timeGetTime());
+    // The clock's tick, but never below an id this command gave already: an
+    // id the earlier leg just freed would put the second leg before the first.
+    DWORD tick = timeGetTime();
+    if (m_ultimoId && tick <= m_ultimoId) tick = m_ultimoId + 1;
+    costruttore->SetId(tick);
     id = costruttore->GetId();
+    m_ultimoId = static_cast<DWORD>(std::wcstoul(id.GetString(), nullptr, 10));
     RegApplicazione(kAppIntersezione, acdbHostApplicationServices()->workingDatabase());
     costruttore->Costruisci();
     if (costruttore->GetEsito()) return true;

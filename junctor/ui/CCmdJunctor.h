@@ -121,6 +121,8 @@ private:
     double m_x = 0, m_y = 0, m_z = 0;
     CString m_id;
     CStringArray m_idPresi;
+    // The number of the last id given to a leg by this command (0: none yet).
+    DWORD m_ultimoId = 0;
 
     CConstrPars* m_parametriPropri = nullptr;
     CLanePars* m_corsiePropri = nullptr;

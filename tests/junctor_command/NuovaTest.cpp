@@ -113,6 +113,25 @@ TEST_F(NuovaTest, RebuildLeavesNoOldPolylineOrRecord) {
     EXPECT_EQ(lista1513, 8u);
 }
 
+// Built again within the same millisecond as the first drawing: the In leg
+// finds the clock's id and the next one taken and goes past them; the Out
+// leg, built after the In leg freed its earlier id, must not take that one
+// back: the second leg's id is never smaller than the first's.
+TEST_F(NuovaTest, RebuildInTheSameTickKeepsTheLegsInOrder) {
+    CostruisciIncrocio();
+    vplat::Clock::Get().Set(1000000);
+    Nuovamente();
+    EXPECT_EQ(Id(), (std::set<std::wstring>{L"1000002", L"1000003"}));
+    // The In leg (south, the first built) has the smaller id.
+    const auto legs = PerId();
+    for (const auto& p : legs.at(L"1000002")) {
+        if (p.dati[1] != L"rCIG") continue;
+        for (const auto& v : p.vertici) EXPECT_LT(std::get<1>(v), 0);
+    }
+    EXPECT_TRUE(RecordDi(m_asse, L"1000000").empty());
+    EXPECT_TRUE(RecordDi(m_asse, L"1000001").empty());
+}
+
 // Only the checked leg is erased and built again; the other one, although
 // its polylines carry the same road names, stays as it was.
 TEST_F(NuovaTest, OnlyTheCheckedLegIsReplaced) {

@@ -98,6 +98,24 @@ TEST_P(ErroriTest, LogShownAndPreviousRoadsKept) {
     EXPECT_TRUE(Mismatches().empty());
 }
 
+// A main road whose edges and shoulders are lightweight polylines (a drawing
+// converted to them): the lookup reads 2D polylines only, and the log names
+// the road and the cause, not only the failed lookup.
+TEST_F(SelezioneTest, LightweightEdgesAreNamedAsTheCause) {
+    roads::Strada principale = Principale();
+    principale.forma = roads::Strada::Forma::kLeggere;
+    Disegna(principale);
+    Disegna(Secondaria({0, -150, 0}, {0, 150, 0}));
+    CCmdJunctor c;
+    Seleziona(c, L"tracciato SS 1\ntracciato SP 2\n");
+    ASSERT_EQ(Messaggi().size(), 1u);
+    EXPECT_EQ(Messaggi()[0].text,
+              kTesta + L"Errore nella ricerca degli elementi associati al tracciato principale. \r\n - Strada SS 1: "
+                       L"cigli e banchine disegnati come polilinee leggere (LWPOLYLINE); convertirli in polilinee "
+                       L"2D.\r\n");
+    EXPECT_EQ(c.GetPrincipale(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Strade, ErroriTest,
     ::testing::Values(

@@ -73,8 +73,9 @@ enum Disposizione { kTDestra, kTSinistra, kIncrocio, kNumeroDisposizioni };
 const char* const kNomiDisposizioni[] = {"T destra", "T sinistra", "incrocio"};
 
 const double kAngoli[] = {60, 70, 75, 80, 90, 100, 105, 110, 120};
-// The main road straight (0) or on a curve of this radius.
-const double kCurve[] = {0, 400, 200, 150, 120};
+// The main road straight (0) or on a curve of this radius (turning left: a
+// T on the right stands on its outside, one on the left on its inside).
+const double kCurve[] = {0, 1000, 400, 250, 150, 120};
 
 struct Stile {
     const wchar_t* nome;
@@ -102,15 +103,15 @@ bool NellaTabella(bool propria, double curva, int corsie) {
     return propria && (curva == 0 || curva == 120) && (corsie == kNessuna || corsie == kTutte);
 }
 
-// What a style must build on its roads, straight or on the radius-400
-// curve: at 80 to 100 degrees every leg whole with every lane set; at 70
-// and 110, with no lanes and with all lanes, every leg (its drop island may
-// lack its shoulder: see docs/leg-builder.md). Over the whole table (60 to
+// What a style must build on its roads, straight or on the radii 400 and
+// 1000: at 80 to 100 degrees every leg whole with every lane set; at 70
+// and 110, with no lanes and with all lanes, every leg whole too (a leg
+// lacking a piece is refused). Over the whole table (60 to
 // 120 degrees, every curve, no lanes, the entry lane, all lanes) at least
 // nine legs in ten whole.
 enum Richiesta { kNulla, kCostruito, kIntero };
 Richiesta Richiesto(double angolo, double curva, int corsie) {
-    if (curva != 0 && curva != 400) return kNulla;
+    if (curva != 0 && curva < 400) return kNulla;
     if (angolo < 70 || angolo > 110 || angolo == 75 || angolo == 105) return kNulla;
     if (angolo >= 80 && angolo <= 100) return kIntero;
     return corsie == kNessuna || corsie == kTutte ? kCostruito : kNulla;
@@ -283,6 +284,85 @@ protected:
         return distanze;
     }
 
+    // How far the leg's outer edges (against the main edge) and outer
+    // shoulders (against the main shoulder) reach into the main road: the
+    // largest offset of a point of theirs on the road's side of that line
+    // (0 when none lies there), with the code. The leg's side is the side
+    // of the kerb's point farthest from the line.
+    static double DentroPrincipale(const std::vector<legs::PolilineaIntersezione>& polilinee, const std::wstring& id,
+                                   const CPrincipaleJunctor& principale, int lato, std::wstring& dove) {
+        const GeometryChecker ciglio = LineaPrincipale(principale, lato, false);
+        const GeometryChecker banchina = LineaPrincipale(principale, lato, true);
+        double peggiore = 0;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            const std::wstring codice = p.Codice();
+            const bool bordo = codice == L"rCEIN" || codice == L"rCEOUT";
+            if (!bordo && codice != L"rBEIN" && codice != L"rBEOUT") continue;
+            const GeometryChecker& linea = bordo ? ciglio : banchina;
+            std::vector<double> scarti;
+            double lontano = 0;
+            for (const geomcheck::Vec2& q : GeometryChecker(p.vertici).Samples(40)) {
+                scarti.push_back(linea.SignedOffset(q));
+                if (std::fabs(scarti.back()) > std::fabs(lontano)) lontano = scarti.back();
+            }
+            for (double o : scarti) {
+                const double dentro = lontano > 0 ? -o : o;
+                if (dentro > peggiore) {
+                    peggiore = dentro;
+                    dove = codice;
+                }
+            }
+        }
+        return peggiore;
+    }
+
+    // The main road's line on the leg's side: its edge or its shoulder.
+    static GeometryChecker LineaPrincipale(const CPrincipaleJunctor& principale, int lato, bool banchina) {
+        const bool destra = lato == CSecondariaJunctor::kDestra;
+        const datipoli* j = banchina ? (destra ? principale.GetDatiPoliBanchinaDx() : principale.GetDatiPoliBanchinaSx())
+                                     : (destra ? principale.GetDatiPoliCiglioDx() : principale.GetDatiPoliCiglioSx());
+        std::vector<geomcheck::Vertex> v;
+        for (; j; j = j->next) v.push_back({j->x, j->y, j->next ? j->bulge : 0});
+        return GeometryChecker(v);
+    }
+
+    // The largest change of direction where the leg's triangular islands'
+    // shoulders run along the main shoulder (at each vertex on it: the
+    // closing side's and the corners' feet), in degrees: closed outlines
+    // with every corner rounded.
+    static double GiuntoIsolePeggiore(const std::vector<legs::PolilineaIntersezione>& polilinee,
+                                      const std::wstring& id, const GeometryChecker& banchinaPrincipale,
+                                      std::string& dove) {
+        double peggiore = 0;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            const std::wstring codice = p.Codice();
+            if (codice != L"rBIIN" && codice != L"rBIOUT") continue;
+            // Closed back on its first vertex, a vertex repeated (a segment
+            // of no length has no direction) taken once.
+            std::vector<geomcheck::Vertex> v;
+            for (const geomcheck::Vertex& q : p.vertici)
+                if (v.empty() || std::hypot(q.x - v.back().x, q.y - v.back().y) > 1e-9) v.push_back(q);
+                else v.back().bulge = q.bulge;
+            if (v.size() < 2) continue;
+            if (std::hypot(v.back().x - v.front().x, v.back().y - v.front().y) > 1e-9)
+                v.push_back({v.front().x, v.front().y, 0});
+            const GeometryChecker g(v);
+            for (std::size_t k = 0; k + 1 < g.Size(); ++k) {
+                if (banchinaPrincipale.DistanceTo({g.At(k).x, g.At(k).y}) > 1e-6) continue;
+                const double entrata = k == 0 ? g.TangentIn(g.Size() - 1) : g.TangentIn(k);
+                const double angolo = GeometryChecker::AngleBetween(entrata, g.TangentOut(k)) * 180 / kPi;
+                if (angolo > peggiore) {
+                    peggiore = angolo;
+                    dove = U8(codice) + " vertex " + std::to_string(k);
+                }
+                if (angolo > 1 && std::getenv("DBG")) { for (auto& q : v) std::printf("DBG %.4f %.4f %.6f\n", q.x, q.y, q.bulge); std::printf("DBG k=%zu\n", k); }
+            }
+        }
+        return peggiore;
+    }
+
     // Draws the roads of one case, loads the style into each leg and builds
     // it; counts the legs built, keeps the worst kerb joint of every leg
     // (what a refused leg drew stays) and the closest shoulder to its kerb,
@@ -325,9 +405,26 @@ protected:
                     m_banchinaVicina = d;
                     m_banchinaDove = nome + " " + U8(codice);
                 }
+            std::wstring doveDentro;
+            const double dentro = DentroPrincipale(polilinee, idRamo, *s.Principale(), ramo->GetLato(), doveDentro);
+            if (dentro > m_dentroPeggiore) {
+                m_dentroPeggiore = dentro;
+                m_dentroDove = nome + " " + U8(doveDentro);
+            }
+            const double giuntoIsole =
+                GiuntoIsolePeggiore(polilinee, idRamo, LineaPrincipale(*s.Principale(), ramo->GetLato(), true), dove);
+            if (giuntoIsole > m_giuntoIsolePeggiore) {
+                m_giuntoIsolePeggiore = giuntoIsole;
+                m_giuntoIsoleDove = nome + " " + dove;
+            }
             if (b.GetEsito() != 1) {
                 // Where the curb return cannot reach the inner arc, the log says which radius to change.
                 const std::wstring log(b.GetLog());
+                // Every refusal says why, and what to change.
+                EXPECT_TRUE(log.find(L": modificare") != std::wstring::npos ||
+                            log.find(L": ridurre") != std::wstring::npos)
+                    << nome << "\n"
+                    << U8(log);
                 if (log.find(L"tornerebbe indietro") != std::wstring::npos) {
                     EXPECT_NE(log.find(L": ridurre il raggio r1"), std::wstring::npos) << nome;
                 }
@@ -348,7 +445,9 @@ protected:
             if (codici == attesi) {
                 ++n.interi;
             } else {
-                EXPECT_EQ(codici.count(L"rBIG"), 0u) << nome << ": a built leg lacks more than its island's shoulder";
+                // A leg called built has every piece: one lacking any (the
+                // drop island's shoulder too) is refused, with its log shown.
+                ADD_FAILURE() << nome << ": a leg called built lacks a piece";
                 ++n.senzaBanchina;
                 if (conta) ContaMotivi(std::wstring(b.GetLog()));
                 if (std::getenv("VORTANA_RAMI_MOTIVI"))
@@ -505,7 +604,8 @@ protected:
 
     // The reasons a leg gives (its log's lines that start with " - "), each
     // counted once per leg.
-    void ContaMotivi(const std::wstring& log) {
+    void ContaMotivi(const std::wstring& log) { ContaMotiviIn(log, m_motivi); }
+    static void ContaMotiviIn(const std::wstring& log, std::map<std::wstring, int>& conta) {
         std::set<std::wstring> motivi;
         std::size_t inizio = 0;
         while (inizio < log.size()) {
@@ -516,7 +616,7 @@ protected:
                 motivi.insert(riga);
             inizio = fine + 2;
         }
-        for (const std::wstring& m : motivi) ++m_motivi[m];
+        for (const std::wstring& m : motivi) ++conta[m];
     }
 
     std::unique_ptr<CConstrStylesMgr> m_stili;
@@ -529,6 +629,10 @@ protected:
     std::string m_giuntoDove;
     double m_banchinaVicina = 1e9;
     std::string m_banchinaDove;
+    double m_dentroPeggiore = 0;
+    std::string m_dentroDove;
+    double m_giuntoIsolePeggiore = 0;
+    std::string m_giuntoIsoleDove;
     std::map<std::wstring, int> m_motivi;
 };
 
@@ -671,9 +775,11 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
         std::printf("%5d %s\n", quanti, riga.c_str());
     }
     std::printf("\n%d of %d legs built whole, %d more without the drop island's shoulder; worst kerb joint %.6f "
-                "degrees (%s); shoulder closest to its kerb %.3f (%s)\n",
+                "degrees (%s); shoulder closest to its kerb %.3f (%s); kerb deepest in the main road %.4f (%s); "
+                "worst triangular island shoulder joint %.6f degrees (%s)\n",
                 interi, legs, senzaBanchina, m_giuntoPeggiore, m_giuntoDove.c_str(), m_banchinaVicina,
-                m_banchinaDove.c_str());
+                m_banchinaDove.c_str(), m_dentroPeggiore, m_dentroDove.c_str(), m_giuntoIsolePeggiore,
+                m_giuntoIsoleDove.c_str());
     EXPECT_TRUE(mancanti.empty()) << "not every leg built as its style should:\n" << mancanti;
     EXPECT_GT(confronti, 0);
     EXPECT_TRUE(diversi.empty()) << "built otherwise as the dialog opens than with each leg selected:\n" << diversi;
@@ -698,6 +804,11 @@ TEST_P(StiliSuStradeGenerateTabella, ShippedStylesBuildOnTheirRoads) {
     // without a corner; no shoulder touches or crosses its kerb.
     EXPECT_LT(m_giuntoPeggiore, 0.01) << m_giuntoDove;
     EXPECT_GE(m_banchinaVicina, 0.01) << m_banchinaDove;
+    // No outer edge or shoulder reaches into the main road, on the inside
+    // of a curve or its outside; the triangular islands' shoulders close
+    // along the main shoulder without a corner.
+    EXPECT_LE(m_dentroPeggiore, 0.01) << m_dentroDove;
+    EXPECT_LT(m_giuntoIsolePeggiore, 0.01) << m_giuntoIsoleDove;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stili, StiliSuStradeGenerateTabella, ::testing::Range(0, 3),
@@ -898,6 +1009,264 @@ TEST_F(StiliSuStradeGenerate, IslandArcTouchingTheSideBeyondTheBaseNamesItsRadiu
         s.Principale()->Chiudi();
         s.Ramo()->Chiudi();
     }
+}
+
+// On steep skew (a very narrow main road, 2.75/0.5 with legs 2.5/0.5, at
+// 125 and 130 degrees) the entry half's tip on the leg axis lies farther
+// from the main road than the exit half's: the island's tail turns back
+// there, where the outline closes. A turn back allowed at the exit half's
+// tip only refused the sound outline (" - Polilinea che torna indietro su
+// se stessa, non disegnata: rCIG.") and the triangular islands had nothing
+// to stand on.
+TEST_F(StiliSuStradeGenerate, IslandTailTurnsBackAtTheTipFarthestFromTheMainRoad) {
+    CaricaFile();
+    const Classe strettissima{"2.75/0.5 con 2.5/0.5", 2.75, 0.5, 2.5, 0.5};
+    struct Caso {
+        double curva, angolo;
+    };
+    for (const Caso& k : {Caso{0, 125}, Caso{250, 125}, Caso{120, 130}})
+        for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut}) {
+            const legs::Incrocio i = IncrocioDi(strettissima, k.curva, k.angolo, CSecondariaJunctor::kDestra, verso);
+            SCOPED_TRACE(legs::Descrivi(i));
+            const auto caso = NuovoCaso(i, L"DEFAULT", kNessuna);
+            ASSERT_TRUE(caso);
+            legs::Scenario& s = *caso;
+            CConstrJunctor b;
+            CostruisciRamo(s, b);
+            const std::wstring log(b.GetLog());
+            EXPECT_EQ(log.find(L"torna indietro su se stessa"), std::wstring::npos) << U8(log);
+            EXPECT_EQ(log.find(L"Impossibile recuperare l'entità di costruzione"), std::wstring::npos) << U8(log);
+            std::multiset<std::wstring> codici;
+            for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione()) codici.insert(p.Codice());
+            EXPECT_EQ(codici.count(L"rCIG"), 1u);
+            EXPECT_EQ(codici.count(L"rCIIN"), 1u);
+            EXPECT_EQ(codici.count(L"rCIOUT"), 1u);
+            s.Principale()->Chiudi();
+            s.Ramo()->Chiudi();
+        }
+}
+
+// The roads drawn as drawings hold them: each edge and shoulder against the
+// axis's chainage (vertex order reversed), with every vertex drawn twice (a
+// segment of no length after each), or the main road's in two pieces that
+// meet 10 or 40 m before or after the crossing. The edges' kind and owner say which
+// edge each is; their direction and repeated vertices say nothing. Every leg
+// is the leg built on the same road drawn clean: the same outcome, the same
+// pieces, the same vertices. Reversed, most legs were refused (" - La curva
+// tricentrica non parte dal ciglio della strada principale."); with
+// repeated vertices every leg on a curve (" - Numero di intersezioni
+// insufficienti in fase di costruzione 2."); in pieces every leg whose
+// pieces meet past the crossing (" - Impossibile recuperare l'entità di
+// costruzione.").
+TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
+    CaricaFile();
+    using Forma = roads::Strada::Forma;
+    // Each leg's outcome and its polylines (code and vertices), In then Out.
+    auto Costruisci = [&](const legs::Incrocio& i, int corsie) {
+        std::vector<std::pair<int, std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>>> rami;
+        WorkingDrawingTest::TearDown();
+        WorkingDrawingTest::SetUp();
+        legs::Scenario s(i, m_db.get());
+        EXPECT_TRUE(s.Prepara()) << s.Errore();
+        DWORD id = 100;
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()}) {
+            if (!ramo) continue;
+            EXPECT_TRUE(CaricaStile(s.Principale(), ramo, L"DEFAULT", corsie));
+            MargineProgressiva = 5.0;
+            CConstrJunctor b;
+            b.Init(s.Principale(), ramo);
+            b.SetParCorsie(ramo->GetParametriCorsie());
+            b.SetId(id++);
+            b.Costruisci();
+            rami.emplace_back(b.GetEsito(), std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>{});
+            for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione())
+                if (p.dati[0] == std::wstring(b.GetId())) rami.back().second.emplace_back(p.Codice(), p.vertici);
+        }
+        s.Principale()->Chiudi();
+        for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()})
+            if (ramo) ramo->Chiudi();
+        return rami;
+    };
+    int interi = 0, provati = 0;
+    // Under the address sanitizer the straight road and the tightest curve.
+    const std::vector<double> curve = kRidotta ? std::vector<double>{0, 120} : std::vector<double>{0, 250, 120};
+    for (double curva : curve)
+        for (double angolo : {60.0, 90.0, 120.0})
+            for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                    for (int corsie : {kNessuna, kTutte}) {
+                        legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
+                        const auto pulita = Costruisci(i, corsie);
+                        // Reversed, doubled: the same lists; in pieces: the
+                        // same lines, with a vertex where the pieces meet.
+                        struct Disegno {
+                            Forma forma;
+                            double spezza;
+                            const char* nome;
+                        };
+                        for (const Disegno& d : {Disegno{Forma::kControVerso, 0, "reversed"},
+                                                 Disegno{Forma::kVerticiDoppi, 0, "doubled"},
+                                                 Disegno{Forma::kPulita, -40, "in pieces 40 m before"},
+                                                 Disegno{Forma::kPulita, -10, "in pieces 10 m before"},
+                                                 Disegno{Forma::kPulita, 10, "in pieces 10 m after"},
+                                                 Disegno{Forma::kPulita, 40, "in pieces 40 m after"}}) {
+                            i.forma = d.forma;
+                            i.spezza = d.spezza;
+                            SCOPED_TRACE(legs::Descrivi(i) + " " + d.nome + " " + kNomiCorsie[corsie]);
+                            const auto disegnata = Costruisci(i, corsie);
+                            ASSERT_EQ(disegnata.size(), pulita.size());
+                            for (std::size_t r = 0; r < pulita.size(); ++r) {
+                                ++provati;
+                                interi += disegnata[r].first == 1;
+                                EXPECT_EQ(disegnata[r].first, pulita[r].first);
+                                const auto& a = pulita[r].second;
+                                const auto& b = disegnata[r].second;
+                                ASSERT_EQ(a.size(), b.size());
+                                for (std::size_t k = 0; k < a.size(); ++k) {
+                                    EXPECT_EQ(a[k].first, b[k].first);
+                                    if (d.spezza != 0) {
+                                        const GeometryChecker ga(a[k].second), gb(b[k].second);
+                                        double scarto = 0;
+                                        for (const geomcheck::Vec2& q : ga.Samples(8))
+                                            scarto = std::max(scarto, gb.DistanceTo(q));
+                                        for (const geomcheck::Vec2& q : gb.Samples(8))
+                                            scarto = std::max(scarto, ga.DistanceTo(q));
+                                        EXPECT_LT(scarto, 1e-6) << U8(a[k].first);
+                                        continue;
+                                    }
+                                    ASSERT_EQ(a[k].second.size(), b[k].second.size()) << U8(a[k].first);
+                                    for (std::size_t v = 0; v < a[k].second.size(); ++v) {
+                                        EXPECT_NEAR(a[k].second[v].x, b[k].second[v].x, 1e-6) << U8(a[k].first) << v;
+                                        EXPECT_NEAR(a[k].second[v].y, b[k].second[v].y, 1e-6) << U8(a[k].first) << v;
+                                        EXPECT_NEAR(a[k].second[v].bulge, b[k].second[v].bulge, 1e-6)
+                                            << U8(a[k].first) << v;
+                                    }
+                                }
+                            }
+                        }
+                        i.forma = Forma::kPulita;
+                        i.spezza = 0;
+                    }
+    // Most of these build whole.
+    EXPECT_GT(interi, provati * 8 / 10);
+}
+
+// Curves drawn as chords, as road tools export them: the edges and
+// shoulders of both roads on the radii 250 and 1000 in chords of 1 and 5 m,
+// the leg on the inside and the outside. The legs build whole within two
+// points of the same roads drawn with exact arcs, and no outer edge or
+// shoulder reaches more than a centimetre into the main road as drawn. The
+// offsets, which joined each inner corner with an arc about the vertex, left
+// a small loop at every vertex of a curve's inside, and the shoulders were
+// refused (" - Polilinea che incrocia se stessa, non disegnata: rBEIN.").
+TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
+    CaricaFile();
+    std::map<double, Conteggio> perCorda;  // chord length (0: arcs) -> legs
+    std::map<double, std::map<std::wstring, int>> motivi;
+    double dentro = 0;
+    std::string dove;
+    // Under the address sanitizer the radius 250 alone.
+    const std::vector<double> curve = kRidotta ? std::vector<double>{250} : std::vector<double>{250, 1000};
+    for (double corda : {0.0, 1.0, 5.0})
+        for (double curva : curve)
+            for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
+                for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                    for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                        for (int corsie : {kNessuna, kTutte}) {
+                            legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
+                            i.corda = corda;
+                            const std::string nome = legs::Descrivi(i) + " chords " + std::to_string(corda) + " " +
+                                                     kNomiCorsie[corsie];
+                            const auto caso = NuovoCaso(i, L"DEFAULT", corsie);
+                            ASSERT_TRUE(caso);
+                            legs::Scenario& s = *caso;
+                            CConstrJunctor b;
+                            CostruisciRamo(s, b);
+                            Conteggio& n = perCorda[corda];
+                            ++n.totale;
+                            n.interi += b.GetEsito() == 1;
+                            if (b.GetEsito() != 1) ContaMotiviIn(std::wstring(b.GetLog()), motivi[corda]);
+                            const auto polilinee = legs::PolilineeIntersezione();
+                            // A leg called built has every piece, the left-turn lane's edges too.
+                            if (b.GetEsito() == 1) {
+                                std::multiset<std::wstring> codici, attesi(std::begin(kCodiciRamo),
+                                                                           std::end(kCodiciRamo));
+                                for (const legs::PolilineaIntersezione& p : polilinee) codici.insert(p.Codice());
+                                if (corsie == kTutte) attesi.insert({L"rCIOUT", L"rCIOUT"});
+                                EXPECT_EQ(codici, attesi) << nome;
+                            }
+                            std::wstring codice;
+                            const double d =
+                                DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), lato, codice);
+                            if (d > dentro) {
+                                dentro = d;
+                                dove = nome + " " + U8(codice);
+                            }
+                            s.Principale()->Chiudi();
+                            s.Ramo()->Chiudi();
+                        }
+    for (const auto& [corda, n] : perCorda) {
+        std::printf("chords %.0f: %d of %d legs whole\n", corda, n.interi, n.totale);
+        for (const auto& [m, k] : motivi[corda]) std::printf("  %4d %s\n", k, U8(m).c_str());
+    }
+    std::printf("kerb deepest in the main road as drawn: %.4f (%s)\n", dentro, dove.c_str());
+    for (double corda : {1.0, 5.0}) EXPECT_GE(perCorda[corda].interi, perCorda[0].interi - perCorda[0].totale / 50) << corda;
+    EXPECT_LE(dentro, 0.01) << dove;
+}
+
+// The main axis drawn against its chainage with its edges' tags unchanged
+// (its right edge now lies on its left): the leg is refused before anything
+// is drawn, the log naming the road whose edges lie on the wrong side of its
+// axis, not a value of the style.
+TEST_F(StiliSuStradeGenerate, AxisAgainstItsEdgesNamesTheRoad) {
+    CaricaFile();
+    for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra}) {
+        legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], 0, 90, lato);
+        i.asseControVerso = true;
+        SCOPED_TRACE(legs::Descrivi(i));
+        WorkingDrawingTest::TearDown();
+        WorkingDrawingTest::SetUp();
+        legs::Scenario s(i, m_db.get());
+        ASSERT_TRUE(s.Prepara()) << s.Errore();
+        ASSERT_TRUE(CaricaStile(s.Principale(), s.Ramo(), L"DEFAULT", kNessuna));
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        const std::wstring log(b.GetLog());
+        EXPECT_EQ(b.GetEsito(), 0);
+        EXPECT_NE(log.find(L" - Strada SS 1: i cigli e le banchine stanno dal lato opposto dell'asse (asse disegnato "
+                           L"contro la progressiva?).\r\nErrore!\r\n"),
+                  std::wstring::npos)
+            << U8(log);
+        EXPECT_EQ(log.find(L"modificare"), std::wstring::npos) << U8(log);
+        EXPECT_TRUE(legs::PolilineeIntersezione().empty());
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+    }
+}
+
+// The main road's edges and shoulders in two pieces with a gap of 2 m
+// between them, 10 m past the crossing: nothing joins them, and the leg
+// that fails says which road's edges are broken near the crossing.
+TEST_F(StiliSuStradeGenerate, EdgesInPiecesThatDoNotMeetAreNamed) {
+    CaricaFile();
+    legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], 0, 90);
+    i.spezza = 10;
+    i.spezzaVuoto = 2;
+    WorkingDrawingTest::TearDown();
+    WorkingDrawingTest::SetUp();
+    legs::Scenario s(i, m_db.get());
+    ASSERT_TRUE(s.Prepara()) << s.Errore();
+    ASSERT_TRUE(CaricaStile(s.Principale(), s.Ramo(), L"DEFAULT", kNessuna));
+    CConstrJunctor b;
+    CostruisciRamo(s, b);
+    const std::wstring log(b.GetLog());
+    EXPECT_EQ(b.GetEsito(), 0);
+    EXPECT_NE(log.find(L" - Strada SS 1: ciglio destro in pezzi che non si toccano vicino all'incrocio; unirli in "
+                       L"una polilinea.\r\n"),
+              std::wstring::npos)
+        << U8(log);
+    s.Principale()->Chiudi();
+    s.Ramo()->Chiudi();
 }
 
 // The left-turn lane's first edge is the arc about Y (radius rie) from where

@@ -76,23 +76,48 @@ TEST(OffsetPolilineaTest, OuterCornerGetsATangentJointArcAboutTheCorner) {
     for (auto p : g.Samples(8)) EXPECT_NEAR(src.DistanceTo(p), 2, 1e-9);
 }
 
-TEST(OffsetPolilineaTest, InnerCornerAlsoGetsTheJointAndLoops) {
-    Lista l({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
-    AcDb2dPolyline* pl = nullptr;
-    ASSERT_TRUE(OffsetPolilinea(0, 2, l.get(), &pl, 0.001, nullptr));
-    auto g = VerticiDi(pl);
-    ASSERT_EQ(g.Size(), 4u);
-    // The first offset segment overshoots the corner: (0,2) -> (10,2), then
-    // back about the corner to (8,0).
-    EXPECT_NEAR(g.At(1).x, 10, 1e-9);
-    EXPECT_NEAR(g.At(1).y, 2, 1e-9);
-    EXPECT_NEAR(g.At(2).x, 8, 1e-9);
-    EXPECT_NEAR(g.At(2).y, 0, 1e-9);
-    // The joint keeps the side's sense (clockwise on the left), a quarter
-    // of radius d between the two offset ends.
-    ASSERT_TRUE(g.Segment(1).isArc);
-    EXPECT_NEAR(g.At(1).bulge, -std::tan(kPi / 8), 1e-12);
-    EXPECT_NEAR(g.Segment(1).radius, 2, 1e-9);
+// An inner corner: the two offset segments overlap there, and are cut back
+// to their crossing; a joint arc about the corner would run back and leave a
+// loop. Straights, and a curve drawn as chords, offset to its inside (where
+// each vertex is an inner corner) and to its outside (joint arcs).
+TEST(OffsetPolilineaTest, InnerCornersJoinAtTheCrossingOfTheOffsetSegments) {
+    {
+        Lista l({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+        AcDb2dPolyline* pl = nullptr;
+        ASSERT_TRUE(OffsetPolilinea(0, 2, l.get(), &pl, 0.001, nullptr));
+        auto g = VerticiDi(pl);
+        ASSERT_EQ(g.Size(), 3u);
+        // (0,2) -> (8,2) -> (8,10).
+        EXPECT_NEAR(g.At(1).x, 8, 1e-9);
+        EXPECT_NEAR(g.At(1).y, 2, 1e-9);
+        EXPECT_NEAR(g.At(2).x, 8, 1e-9);
+        EXPECT_NEAR(g.At(2).y, 10, 1e-9);
+        for (size_t i = 0; i < g.Size(); ++i) EXPECT_EQ(g.At(i).bulge, 0);
+    }
+    // A quarter circle of radius 50 about the origin in 1 m chords,
+    // counter-clockwise: its inside is on the left.
+    Lista l;
+    const int n = static_cast<int>(std::ceil(50 * kPi / 2));
+    datipoli* coda = nullptr;
+    for (int k = 0; k <= n; ++k) {
+        const double t = kPi / 2 * k / n;
+        const ads_point p = {50 * std::cos(t), 50 * std::sin(t), 0};
+        AggpuntoDATIPOLI(p, 0, l.indirizzo(), &coda);
+    }
+    const std::size_t vertici = n + 1;
+    for (int lato : {0, 1}) {
+        SCOPED_TRACE(lato == 0 ? "inside" : "outside");
+        AcDb2dPolyline* pl = nullptr;
+        ASSERT_TRUE(OffsetPolilinea(lato, 5, l.get(), &pl, 0.001, nullptr));
+        auto g = VerticiDi(pl);
+        EXPECT_TRUE(g.SelfCrossings().empty());
+        EXPECT_TRUE(g.Reversals().empty());
+        // Inside: one vertex a chord, each at the crossing; outside: a joint
+        // arc at each inner vertex.
+        EXPECT_EQ(g.Size(), lato == 0 ? vertici : 2 * vertici - 2);
+        auto src = CheckerOf(l.get());
+        for (auto p : g.Samples(8)) EXPECT_GE(src.DistanceTo(p), 5 - 1e-9);
+    }
 }
 
 TEST(OffsetPolilineaTest, ArcsKeepTheirCentreAndTangentJoinsGetNoVertex) {

@@ -191,8 +191,7 @@ protected:
         // The whole curve, a straight along the lane line and the inner arc;
         // or, where the curve would reach the lane line past the inner arc's
         // start, the curve fitted again to run into the inner arc, and that
-        // arc. A refitted curve starts from Pm on the main line along a
-        // straight, unless Pm would lie behind the curve's start.
+        // arc. A refitted curve starts on the main line as the others do.
         // The closing piece from the lane shoulder point follows the main
         // line: where the main alignment changes element on the way, the
         // foot of that change is a vertex of it.
@@ -209,8 +208,8 @@ protected:
             };
             while (e < v.size() && AlCambio(v[e])) ++e;
         }
-        const bool conPm = rifatta && v.size() > e + 1 && v[e].bulge == 0;
-        const size_t q0 = e + (conPm ? 1 : 0);
+        // The curve starts on the main line itself, on a curve too.
+        const size_t q0 = e;
         // Where the inner arc would have to reach past the leg's line, the
         // curve ends on that line, along it, with no inner arc.
         ASSERT_GE(v.size(), q0 + 4);
@@ -258,16 +257,12 @@ protected:
         double ri = (uscita ? p.RaggioInternoUsc : p.RaggioInternoImm).GetValore();
         if (banchina) ri -= std::min(lbint, distanzaRamo);
 
-        // The curve leaves the main line (or its refit point) along it; a
-        // refitted curve without Pm starts within a centimetre of the main
-        // line, along the tangent at the Pm it was placed on, a few
-        // decimetres back.
+        // The curve leaves the main line along it, refitted on a curve or
+        // not: it starts on the line, tangent to it there.
         const Vec2 sp = V(v[e]);
-        const bool senzaPm = rifatta && !conPm;
-        EXPECT_NEAR(principaleG.SignedOffset(sp), scostamento, senzaPm ? 0.01 : kTolPunto);
+        EXPECT_NEAR(principaleG.SignedOffset(sp), scostamento, kTolPunto);
         const double avanti = DirezioneStrada(i, sp) + (destra ? 0 : kPi);
-        EXPECT_NEAR(GeometryChecker::AngleBetween(g.TangentOut(e), uscita ? avanti : avanti + kPi), 0,
-                    senzaPm ? 0.005 : tolAngolo);
+        EXPECT_NEAR(GeometryChecker::AngleBetween(g.TangentOut(e), uscita ? avanti : avanti + kPi), 0, tolAngolo);
 
         // Three arcs (or those the join leaves) turning one way, radii in
         // order, joined tangentially with their centres in line; the whole
@@ -287,7 +282,7 @@ protected:
                 EXPECT_NEAR(SulLato(prima.centre, a.centre, V(v[q0 + k])), 0, kTolPunto) << k;
             }
         }
-        for (size_t k = conPm ? q0 : q0 + 1; k < q3; ++k) EXPECT_TRUE(g.Tangential(k, tolAngolo)) << k;
+        for (size_t k = q0 + 1; k < q3; ++k) EXPECT_TRUE(g.Tangential(k, tolAngolo)) << k;
         const double direzioneCorsia = Angolo(k1, k2);
         if (!unita) {
             EXPECT_NEAR(somma, GeometryChecker::AngleBetween(g.TangentOut(e), direzioneCorsia), tolAngolo);

@@ -282,7 +282,7 @@ TEST(Allargamento, PointsAlongTheTransition) {
     } casi[] = {
         {10, 30, 3, 31, 10, -3, 30},     // to the right
         {30, 10, -3, 31, 30, 3, 10},     // backwards, to the left
-        {10, 29.9, 3, 30, 10, -3, NAN},  // rounding carries the last step past the end
+        {10, 29.9, 3, 31, 10, -3, 29.9},  // the end point, however the steps round
         {10, 30, 0, 31, 10, 0, 30},      // no widening: no lateral move
         {90, 130, 3, 8, 90, -3, NAN},    // chainages past the list's end are skipped
         {50, 50, 3, 1, 50, -3, NAN},     // no length: one point, at the full widening

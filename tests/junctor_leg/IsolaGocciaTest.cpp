@@ -410,9 +410,9 @@ TEST_P(IsolaGocciaSuStrade, EdgeAndShoulderJoinTangentiallyAndKeepTheirDistances
         L"rie.\r\n";
 
     if (cuspideCiglio > base) {
-        // The halves cross before the base: no outline can be drawn; the
-        // island still counts as built, its halves exist.
-        EXPECT_TRUE(esito);
+        // The halves cross before the base: no outline can be drawn, and
+        // the island is not built.
+        EXPECT_FALSE(esito);
         // Then the value to change: the radius of each half that reaches
         // the base past the base point.
         const std::wstring incrocio = senzaBase + L" - I lati dell'isola a goccia si incrociano prima della base.\r\n";
@@ -455,9 +455,9 @@ TEST_P(IsolaGocciaSuStrade, EdgeAndShoulderJoinTangentiallyAndKeepTheirDistances
 
     if (cuspideBanchina > base) {
         // No room for the shoulder's nose: the edge keeps a straight base on
-        // the island base line, no shoulder is drawn; the island counts as
-        // built.
-        EXPECT_TRUE(esito);
+        // the island base line, no shoulder is drawn; an island without its
+        // shoulder is not built.
+        EXPECT_FALSE(esito);
         EXPECT_EQ(registro, senzaBase);
         EXPECT_TRUE(k.m_idBanchinaIsola.isNull());
         EXPECT_FALSE(e.Segment(3).isArc);
@@ -651,7 +651,7 @@ TEST_F(IsolaGocciaTest, TailPointOffTheLegAxisFailsTheHalf) {
 TEST_F(IsolaGocciaTest, HalvesThatCrossBeforeTheBaseDrawNoEdge) {
     // A short b1 on a leg at 105 degrees: the exit half reaches the base
     // beyond the entry half, so a straight base would make the edge cross
-    // itself. Both halves exist: the island answers true, with the reasons.
+    // itself. Nothing is drawn: the island answers false, with the reasons.
     legs::Incrocio i;
     i.angoloGradi = 105;
     i.banchinaPrincipale = 2.0;
@@ -659,7 +659,7 @@ TEST_F(IsolaGocciaTest, HalvesThatCrossBeforeTheBaseDrawNoEdge) {
     s.Ramo()->GetParametri()->b1.SetValore(1.0);
     ASSERT_TRUE(s.Ramo()->CalcolaIsola(s.Principale(), false, false, true));
     Costruttore k(s);
-    EXPECT_TRUE(k.CostruisciIsolaGoccia());
+    EXPECT_FALSE(k.CostruisciIsolaGoccia());
     EXPECT_EQ(std::wstring(k.GetLog()),
               L"Nessuna soluzione. Comando annullato\r\n - Numero di intersezioni insufficienti in fase di "
               L"costruzione.\r\n - La banchina dell'isola a goccia non raggiunge la banchina della strada "
@@ -670,14 +670,14 @@ TEST_F(IsolaGocciaTest, HalvesThatCrossBeforeTheBaseDrawNoEdge) {
     EXPECT_TRUE(k.m_idBanchinaIsola.isNull());
 }
 
-TEST_F(IsolaGocciaTest, NothingDrawnStillAnswersTrue) {
+TEST_F(IsolaGocciaTest, NothingDrawnAnswersFalse) {
     legs::Scenario& s = Prepara(legs::Incrocio{});
     Costruttore k(s);
     // No working drawing to draw into: both polylines are made and lost.
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     const bool esito = k.CostruisciIsolaGoccia();
     acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
-    EXPECT_TRUE(esito);
+    EXPECT_FALSE(esito);
     EXPECT_TRUE(k.m_idCiglioIsola.isNull());
     EXPECT_TRUE(k.m_idBanchinaIsola.isNull());
 }

@@ -312,7 +312,16 @@ protected:
 
         // Tangent where each corner meets its sides.
         for (size_t i = 1; i < ultimo; ++i) EXPECT_TRUE(b.Tangential(i, 1e-7)) << "vertex " << i;
-        EXPECT_FALSE(b.Segment(ultimo).isArc);
+        // The closing side runs along the main shoulder (its arc on a curve)
+        // and meets the corners without a turn.
+        {
+            const geomcheck::Vertex& a = b.At(ultimo);
+            const geomcheck::Vertex& z = b.At((ultimo + 1) % b.Size());
+            const geomcheck::Vec2 medio{(a.x + z.x) / 2 + a.bulge / 2 * (z.y - a.y),
+                                        (a.y + z.y) / 2 - a.bulge / 2 * (z.x - a.x)};
+            EXPECT_NEAR(spalla.DistanceTo(medio), 0, kTol);
+            EXPECT_TRUE(b.Tangential(ultimo, 1e-7));
+        }
 
         // Between the corners the sides keep their distances from the outer
         // edge and from the drop island.
@@ -464,6 +473,22 @@ struct LatoInErrore {
     const wchar_t* riga;
 };
 
+// A refusal for want of crossings, followed by the values to change: the
+// island's (its edge refused) or its shoulder's.
+std::wstring ConValori(const std::wstring& riga, int lato, bool banchina) {
+    if (riga != kRigaIntersezioni) return riga;
+    const bool immissione = lato == CConstrJunctor::kImmissione;
+    if (banchina)
+        return riga + (immissione ? L" - La banchina dell'isola triangolare di immissione non trova posto nell'isola: "
+                                    L"modificare Rit, Lbitr o r1e.\r\n"
+                                  : L" - La banchina dell'isola triangolare di uscita non trova posto nell'isola: "
+                                    L"modificare Rit, Lbutr o r1u.\r\n");
+    return riga + (immissione ? L" - L'isola triangolare di immissione non trova posto tra l'isola a goccia e il "
+                                L"ciglio esterno: modificare Ledx, Lesx o r1e.\r\n"
+                              : L" - L'isola triangolare di uscita non trova posto tra l'isola a goccia e il ciglio "
+                                L"esterno: modificare Ludx, Lusx o r1u.\r\n");
+}
+
 class UnLatoInErrore : public IsoleTriangolariTest, public ::testing::WithParamInterface<LatoInErrore> {};
 
 TEST_P(UnLatoInErrore, TheOtherSideIsStillBuilt) {
@@ -489,7 +514,7 @@ TEST_P(UnLatoInErrore, TheOtherSideIsStillBuilt) {
         break;
     }
     EXPECT_FALSE(m_b.CostruisciIsoleTriangolari());
-    EXPECT_EQ(Testo(m_b.GetLog()), c.riga);
+    EXPECT_EQ(Testo(m_b.GetLog()), ConValori(c.riga, c.lato, false));
     EXPECT_TRUE(Disegnate(CodiceCiglio(c.lato)).empty());
     EXPECT_TRUE(Disegnate(CodiceBanchina(c.lato)).empty());
     VerificaCiglio(altro);
@@ -535,7 +560,7 @@ TEST_P(IsolaTroppoPiccola, NothingCrossedIsDrawn) {
     }
     (immissione ? p.Lbitr : p.Lbutr).SetValore(c.banchina);
     EXPECT_FALSE(m_b.CostruisciIsoleTriangolari());
-    EXPECT_EQ(Testo(m_b.GetLog()), kRigaIntersezioni);
+    EXPECT_EQ(Testo(m_b.GetLog()), ConValori(kRigaIntersezioni, c.lato, c.ciglioDisegnato));
     if (c.ciglioDisegnato)
         VerificaCiglio(c.lato);
     else
@@ -607,7 +632,10 @@ TEST_F(IsoleTriangolariTest, OffsetsCrossingTheWrongWayRoundMakeNoIsland) {
             }
             EXPECT_EQ(Testo(m_b.GetLog()), L"");
         } else {
-            EXPECT_EQ(Testo(m_b.GetLog()), kRigaIntersezioni);
+            // The reason, then the values to change.
+            EXPECT_EQ(Testo(m_b.GetLog()).rfind(kRigaIntersezioni, 0), 0u);
+            EXPECT_NE(Testo(m_b.GetLog()).find(L"non trova posto tra l'isola a goccia e il ciglio esterno: modificare"),
+                      std::wstring::npos);
         }
         LiberaDATIPOLI(&e);
         LiberaDATIPOLI(&d);

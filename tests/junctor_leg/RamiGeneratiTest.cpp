@@ -46,10 +46,10 @@ bool SullAsse(const legs::Scenario& s, geomcheck::Vec2 p) {
 
 // The main road's edge on the leg's side: a triangular island whose outer
 // side meets it tangentially ends there in a pointed tail.
-bool SulCiglioPrincipale(const legs::Scenario& s, geomcheck::Vec2 p) {
+bool SulCiglioPrincipale(const legs::Scenario& s, geomcheck::Vec2 p, double tolleranza = 1e-6) {
     const roads::Strada& strada = s.StradaPrincipale();
     const double semi = s.Dati().lato == CSecondariaJunctor::kDestra ? strada.semiDx : -strada.semiSx;
-    return GeometryChecker(roads::Offset(strada.asse, semi)).DistanceTo(p) < 1e-6;
+    return GeometryChecker(roads::Offset(strada.asse, semi)).DistanceTo(p) < tolleranza;
 }
 
 class RamiGenerati : public LegTest {
@@ -83,8 +83,16 @@ protected:
             }
             GeometryChecker g(p.vertici);
             const std::string codice = Narrow(p.Codice());
-            for (const geomcheck::Vec2& x : g.SelfCrossings())
+            for (const geomcheck::Vec2& x : g.SelfCrossings()) {
+                // A triangular island whose outer side leaves the main edge
+                // tangentially (a lane as wide as the island's lane) ends in
+                // a knife-thin tail there, its outer side within a hair of
+                // the edge over metres: the check follows arcs in quarter
+                // degree chords, which on a curved main edge (radius 396)
+                // lie up to a millimetre off it, and finds them touching.
+                if ((codice == "rCIIN" || codice == "rCIOUT") && SulCiglioPrincipale(s, x, 1e-3)) continue;
                 ADD_FAILURE() << codice << " crosses itself at (" << x.x << ", " << x.y << ")";
+            }
             for (std::size_t k : g.Reversals()) {
                 const geomcheck::Vec2 v{g.At(k).x, g.At(k).y};
                 if (codice == "rCIG" && SullAsse(s, v)) continue;

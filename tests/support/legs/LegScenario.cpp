@@ -122,6 +122,12 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaSecondaria.semiDx = m_stradaSecondaria.semiSx = incrocio.semiRamo;
     m_stradaSecondaria.banchinaDx = m_stradaSecondaria.banchinaSx = incrocio.banchinaRamo;
 
+    m_stradaPrincipale.forma = m_stradaSecondaria.forma = incrocio.forma;
+    m_stradaPrincipale.corda = m_stradaSecondaria.corda = incrocio.corda;
+    m_stradaPrincipale.asseControVerso = incrocio.asseControVerso;
+    m_stradaPrincipale.spezzaVuoto = incrocio.spezzaVuoto;
+    if (incrocio.spezza != 0)
+        m_stradaPrincipale.spezzaA = (incrocio.curva ? 300 + incrocio.raggioCurva * m_direzione : 400) + incrocio.spezza;
     m_idPrincipale = roads::Disegna(m_stradaPrincipale, database);
     m_idSecondaria = roads::Disegna(m_stradaSecondaria, database);
 }

@@ -44,6 +44,13 @@ struct Incrocio {
     double banchinaRamo = 1.5;
     bool attraversa = false;        // the secondary road goes on across the main road: an In leg on `lato`
                                     // (whatever `verso` says) and an Out leg on the other side
+    // How both roads' edges and shoulders are drawn (see roads::Strada).
+    roads::Strada::Forma forma = roads::Strada::Forma::kPulita;
+    double corda = 0;               // > 0: their curves drawn as chords of at most this length
+    bool asseControVerso = false;   // the main axis drawn against its chainage, the edges' tags kept
+    double spezza = 0;              // not 0: the main road's edges and shoulders drawn in two pieces meeting
+                                    // this far past the crossing along the axis (< 0: before it)
+    double spezzaVuoto = 0;         // and a gap this long between the pieces
 };
 
 // Switches the lanes on or off and gives every value they use a finite,

@@ -187,19 +187,119 @@ Strada Curva(const std::wstring& nome, Vertex inizio, double rettifilo, double r
     return s;
 }
 
+namespace {
+
+// A polyline cut in two at a distance along it: the part before (ending on
+// the cut) and the part after (starting on it).
+std::pair<std::vector<Vertex>, std::vector<Vertex>> Spezza(const std::vector<Vertex>& v, double a) {
+    std::vector<Vertex> prima, dopo;
+    double percorso = 0;
+    for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+        const Vertex& p = v[k];
+        const Vertex& q = v[k + 1];
+        const double c = std::hypot(q.x - p.x, q.y - p.y);
+        const double ampiezza = 4 * std::atan(p.bulge);
+        const double r = p.bulge != 0 ? c / (2 * std::sin(std::fabs(ampiezza) / 2)) : 0;
+        const double l = p.bulge != 0 ? r * std::fabs(ampiezza) : c;
+        if (dopo.empty() && percorso + l > a && a > percorso) {
+            const double t = (a - percorso) / l;
+            Vertex x{};
+            if (p.bulge == 0) {
+                x = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), 0};
+            } else {
+                const double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+                const double h = r * std::cos(ampiezza / 2) * (p.bulge > 0 ? 1 : -1);
+                const double cx = mx - h * (q.y - p.y) / c, cy = my + h * (q.x - p.x) / c;
+                const double a0 = std::atan2(p.y - cy, p.x - cx) + ampiezza * t;
+                x = {cx + r * std::cos(a0), cy + r * std::sin(a0), 0};
+            }
+            prima.push_back({p.x, p.y, p.bulge != 0 ? std::tan(ampiezza * t / 4) : 0});
+            prima.push_back({x.x, x.y, 0});
+            dopo.push_back({x.x, x.y, p.bulge != 0 ? std::tan(ampiezza * (1 - t) / 4) : 0});
+        } else {
+            (dopo.empty() ? prima : dopo).push_back(p);
+        }
+        percorso += l;
+    }
+    (dopo.empty() ? prima : dopo).push_back(v.back());
+    return {prima, dopo};
+}
+
+}  // namespace
+
 std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) {
     std::vector<Polilinea> polilinee = PolilineeDi(strada);
     SpazioModello modello(database, {kLayerAssi, kLayerCigli, kLayerBanchine});
     std::vector<AcDbObjectId> ids;
-    for (const Polilinea& p : polilinee) {
-        AcGePoint3dArray punti;
-        AcGeDoubleArray bulge;
-        for (const Vertex& v : p.vertici) {
-            punti.append(AcGePoint3d(v.x, v.y, 0));
-            bulge.append(v.bulge);
+    for (Polilinea& p : polilinee) {
+        if (p.kind.empty() && strada.asseControVerso) {
+            std::vector<Vertex> v(p.vertici.rbegin(), p.vertici.rend());
+            for (std::size_t k = 0; k < v.size(); ++k)
+                v[k].bulge = k + 1 < v.size() ? -p.vertici[v.size() - 2 - k].bulge : 0;
+            p.vertici = v;
         }
-        ids.push_back(modello.Aggiungi(new AcDb2dPolyline(AcDb::k2dSimplePoly, punti, 0, false, 0, 0, &bulge),
-                                       p.layer, p.datiEstesi.get()));
+        if (!p.kind.empty() && strada.corda > 0) {
+            std::vector<Vertex> v;
+            for (std::size_t k = 0; k < p.vertici.size(); ++k) {
+                const Vertex& a = p.vertici[k];
+                if (a.bulge == 0 || k + 1 == p.vertici.size()) {
+                    v.push_back({a.x, a.y, 0});
+                    continue;
+                }
+                const Vertex& b = p.vertici[k + 1];
+                // The arc's centre and sweep from its chord and bulge.
+                const double ampiezza = 4 * std::atan(a.bulge);
+                const double c = std::hypot(b.x - a.x, b.y - a.y), r = c / (2 * std::sin(std::fabs(ampiezza) / 2));
+                const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+                const double h = r * std::cos(ampiezza / 2) * (a.bulge > 0 ? 1 : -1);
+                const double cx = mx - h * (b.y - a.y) / c, cy = my + h * (b.x - a.x) / c;
+                const int n = std::max(1, static_cast<int>(std::ceil(r * std::fabs(ampiezza) / strada.corda)));
+                const double a0 = std::atan2(a.y - cy, a.x - cx);
+                for (int j = 0; j < n; ++j) {
+                    const double t = a0 + ampiezza * j / n;
+                    v.push_back({cx + r * std::cos(t), cy + r * std::sin(t), 0});
+                }
+            }
+            p.vertici = v;
+        }
+        if (!p.kind.empty() && strada.forma == Strada::Forma::kControVerso) {
+            std::vector<Vertex> v(p.vertici.rbegin(), p.vertici.rend());
+            for (std::size_t k = 0; k < v.size(); ++k)
+                v[k].bulge = k + 1 < v.size() ? -p.vertici[v.size() - 2 - k].bulge : 0;
+            p.vertici = v;
+        } else if (!p.kind.empty() && strada.forma == Strada::Forma::kVerticiDoppi) {
+            std::vector<Vertex> v;
+            for (const Vertex& x : p.vertici) {
+                v.push_back({x.x, x.y, 0});
+                v.push_back(x);
+            }
+            p.vertici = v;
+        }
+        auto Aggiungi = [&](const std::vector<Vertex>& vertici, resbuf* dati) {
+            if (!p.kind.empty() && strada.forma == Strada::Forma::kLeggere) {
+                auto* leggera = new AcDbPolyline();
+                for (const Vertex& v : vertici) leggera->addVertexAt(leggera->numVerts(), AcGePoint2d(v.x, v.y), v.bulge);
+                return modello.Aggiungi(leggera, p.layer, dati);
+            }
+            AcGePoint3dArray punti;
+            AcGeDoubleArray bulge;
+            for (const Vertex& v : vertici) {
+                punti.append(AcGePoint3d(v.x, v.y, 0));
+                bulge.append(v.bulge);
+            }
+            return modello.Aggiungi(new AcDb2dPolyline(AcDb::k2dSimplePoly, punti, 0, false, 0, 0, &bulge), p.layer,
+                                    dati);
+        };
+        if (!p.kind.empty() && strada.spezzaA > 0) {
+            // The second piece with its own data of the same kind and owner.
+            const auto prima = Spezza(p.vertici, strada.spezzaA).first;
+            const auto dopo = Spezza(p.vertici, strada.spezzaA + strada.spezzaVuoto).second;
+            ids.push_back(Aggiungi(prima, p.datiEstesi.get()));
+            if (dopo.size() > 1)
+                Aggiungi(dopo, DatiPolilinea(p.kind, strada.proprietarioVuoto ? std::wstring() : strada.nome).get());
+            continue;
+        }
+        ids.push_back(Aggiungi(p.vertici, p.datiEstesi.get()));
     }
     return ids;
 }

@@ -55,6 +55,21 @@ struct Strada {
     // drawn after the axis, edges and shoulders.
     std::vector<std::vector<Vertex>> pezziIsolaDx, pezziIsolaSx;
     bool proprietarioVuoto = false;  // edges whose owner text is empty
+    // How the edges, shoulders and island edges are drawn: as computed, each
+    // against the axis's chainage (vertex order reversed), with every
+    // vertex drawn twice (a segment of no length after each), or as
+    // lightweight polylines (LWPOLYLINE, a drawing converted to them).
+    enum class Forma { kPulita, kControVerso, kVerticiDoppi, kLeggere } forma = Forma::kPulita;
+    // The axis drawn against its chainage (vertex order reversed) with its
+    // edges' tags unchanged: its right edge then lies on its left.
+    bool asseControVerso = false;
+    // > 0: the arcs of the edges, shoulders and island edges drawn as chords
+    // of at most this length (as road tools export curves).
+    double corda = 0;
+    // > 0: the edges and shoulders drawn in two pieces (same kind and owner)
+    // meeting this far along each from its start.
+    double spezzaA = 0;
+    double spezzaVuoto = 0;  // the second piece starts this much farther on (a gap)
     std::vector<Profilo> profili;
     std::vector<Record> records;
 };
