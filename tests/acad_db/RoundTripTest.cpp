@@ -178,12 +178,12 @@ TEST(DxfSavedBytes, SamplesAreWrittenAsBefore) {
     const Saved saved[] = {
         // With the header settings, view and table records the samples hold
         // beyond the model, carried through.
-        {"rotatoria-tre-rami.dxf", 28587, 0x5b212c8f049f1286ull},
-        {"rotatorie-due.dxf", 39741, 0xb730878a13acb2d2ull},
-        {"strade-apparente.dxf", 20674, 0xe60a6746df99e8ccull},
-        {"strade-incrocio-curva.dxf", 21721, 0x972468b7198ac8f0ull},
-        {"strade-innesto.dxf", 19792, 0x4cebc2a85c717794ull},
-        {"tavole-innesto.dxf", 21562, 0x598a88342d988cdaull},
+        {"rotatoria-tre-rami.dxf", 28587, 0x115afc2ac6ad1a07ull},
+        {"rotatorie-due.dxf", 39742, 0x556da50df0e79623ull},
+        {"strade-apparente.dxf", 20674, 0x9661d4e80f3ee797ull},
+        {"strade-incrocio-curva.dxf", 21721, 0x4439f6a854f8a9c9ull},
+        {"strade-innesto.dxf", 19792, 0xe3366c0a14a9b29eull},
+        {"tavole-innesto.dxf", 21562, 0x79d1c12a6a3c5babull},
     };
     for (const Saved& s : saved) {
         SCOPED_TRACE(s.sample);

@@ -388,6 +388,36 @@ private:
         s.regAppTable = s.Add(new AcDbRegAppTable, shape.appTable, true);
     }
 
+    // The subclass marker of the record that only a kind the model keeps
+    // has, or nothing.
+    std::string_view MarkerOfAKeptKind(const Record& r) const {
+        static constexpr std::string_view kOwn[] = {"AcDbLine", "AcDbPolyline", "AcDb2dPolyline", "AcDb3dPolyline",
+                                                    "AcDbViewport"};
+        for (size_t i = r.begin; i < r.end; ++i)
+            if (m_t[i].code == 100)
+                for (std::string_view m : kOwn)
+                    if (Trim(m_t[i].value) == m) return m;
+        return {};
+    }
+
+    // Kinds every reader knows; any other must be declared in the file's
+    // CLASSES section, or a reader cannot tell what it is.
+    bool Declared(std::string_view kind) const {
+        static constexpr std::string_view kBuiltIn[] = {
+            "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "SHAPE", "SOLID", "TRACE", "3DFACE",
+            "INSERT", "POLYLINE", "VERTEX", "SEQEND", "VIEWPORT", "ELLIPSE", "SPLINE", "REGION", "3DSOLID", "BODY",
+            "RAY", "XLINE", "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH",
+            "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT", "ACAD_PROXY_ENTITY", "LAYOUT"};
+        for (std::string_view k : kBuiltIn)
+            if (k == kind) return true;
+        if (const CarriedStore* c = CarriedOf(m_db))
+            for (const DxfTags& cls : c->classes)
+                if (const DxfTag* name = FindTag(cls, 1); name && name->kind == DxfTag::Kind::Text &&
+                                                          WideToUtf8(std::wstring(name->s())) == kind)
+                    return true;
+        return false;
+    }
+
     uint64_t HandleOf(const Record& r) {
         for (size_t i = r.begin; i < r.end; ++i)
             if (m_t[i].code == 5 || m_t[i].code == 105) return Hex(m_t[i]);
@@ -1032,8 +1062,23 @@ private:
         uint64_t owner = 0;
         bool paper = false;
         std::wstring blockName;
-        if (carried) CarriedGroups(r, carried, &owner, &paper), m_lastCarried = carried;
-        else Groups(r, e, &owner, &paper, &blockName);
+        if (carried) {
+            // A kind the model does not keep that holds the part of one it
+            // keeps (a LINE's AcDbLine under another name) is a damaged
+            // entity: a reader that knows that kind would refuse it.
+            if (!Declared(r.kind)) {
+                Repaired(r.line, L"a " + kind + L", a kind the file's classes do not declare, dropped");
+                return;
+            }
+            if (const std::string_view other = MarkerOfAKeptKind(r); !other.empty()) {
+                Repaired(r.line, L"a " + kind + L" holding the groups of another kind (" +
+                                     Utf8ToWide(std::string(other)) + L") dropped");
+                return;
+            }
+            CarriedGroups(r, carried, &owner, &paper), m_lastCarried = carried;
+        } else {
+            Groups(r, e, &owner, &paper, &blockName);
+        }
         // The entity stays owned here until it is pending: a bad group below
         // stops the reading without leaking it.
         AcDbObjectId block = m_block;
@@ -1104,8 +1149,19 @@ private:
     void ObjectRecord(const Record& r) {
         CheckReals(r);
         if (r.kind != "LAYOUT") {
-            if (CarriedObjectKind(r.kind)) Carried(m_db).objects.push_back(CarryObject(r));
-            else Skip(r);
+            if (!CarriedObjectKind(r.kind)) {
+                Skip(r);
+            } else if (!Declared(r.kind)) {
+                Repaired(r.line, L"a " + Utf8ToWide(std::string(r.kind)) +
+                                     L", a kind the file's classes do not declare, dropped");
+            } else if (m_version >= "AC1012" && r.kind != "ACDBPLACEHOLDER" && !FindGroup(r, 100)) {
+                // Every object of such a file but a placeholder names its
+                // parts; one without any was cut short, and a reader that
+                // knows its kind would refuse it.
+                Repaired(r.line, L"a " + Utf8ToWide(std::string(r.kind)) + L" without its groups dropped");
+            } else {
+                Carried(m_db).objects.push_back(CarryObject(r));
+            }
             return;
         }
         std::wstring name;

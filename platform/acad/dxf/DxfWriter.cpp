@@ -807,7 +807,11 @@ private:
                 // An entry is a name and its object: one without the other is left out.
                 if (!name) continue;
                 DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
-                if (s && !layouts) {
+                // Only objects are entries: a handle the drawing gave another
+                // kind of thing names nothing the file holds as an entry.
+                const bool entry = s && s->object && !s->object->isErased() && !m_leftOut.count(s) &&
+                                   (AcDbCarriedObject::cast(s->object) || AcDbLayout::cast(s->object));
+                if (entry && !layouts) {
                     w.Tag(*name);
                     w.Handle(t.code, s->handle);
                     namesLayouts = namesLayouts || name->s() == L"ACAD_LAYOUT";
@@ -834,19 +838,22 @@ private:
     // drawing's layouts in its layout dictionary.
     bool CarriedObjects() {
         if (!m_root) return false;
-        std::set<const DbStub*> left;
+        // Which are left out is known before any is written: a dictionary
+        // names none of them.
+        std::set<const DbStub*>& left = m_leftOut;
         for (AcDbObjectId id : m_carried->objects) {
             auto* o = Peek<AcDbCarriedObject>(id);
             if (!o || o->isErased()) continue;
-            uint64_t owner = 0;
             if (uint64_t fileOwner = OwnerOf(o->data())) {
                 DbStub* s = ResolveFileHandle(m_db, fileOwner);
-                if (!s || left.count(s)) {
-                    left.insert(id.stub());
-                    continue;
-                }
-                owner = s->handle;
+                if (!s || left.count(s)) left.insert(id.stub());
             }
+        }
+        for (AcDbObjectId id : m_carried->objects) {
+            auto* o = Peek<AcDbCarriedObject>(id);
+            if (!o || o->isErased() || left.count(id.stub())) continue;
+            uint64_t owner = 0;
+            if (uint64_t fileOwner = OwnerOf(o->data())) owner = ResolveFileHandle(m_db, fileOwner)->handle;
             if (IsDictionary(o)) Dictionary(o, owner);
             else cw.Record(o->dxfName(), o->data(), H(id), owner, false);
         }
@@ -958,6 +965,7 @@ private:
     uint64_t m_hByBlock = 0, m_hByLayer = 0, m_hContinuous = 0, m_hStandard = 0, m_hDimStandard = 0;
     uint64_t m_hRoot = 0, m_hGroups = 0, m_hLayoutDict = 0, m_seed = 0;
     std::deque<uint64_t> m_spare;
+    std::set<const DbStub*> m_leftOut;  // carried objects whose owner is gone
 };
 
 }  // namespace
