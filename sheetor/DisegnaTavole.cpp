@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "AsseTavole.h"
 #include "CAttributiCartiglio.h"
 #include "CGestoreTavole.h"
 #include "ICTRACCIATO.h"
 #include "IQvObjectSelector.h"
-#include "LeggiDatiPoli.h"
 #include "ScopiSheetor.h"
 #include "TranslatorBinding.h"
 #include "ZylAcadMgr.h"
@@ -21,23 +22,6 @@ typedef int (*SetCurrentLayoutProc)(const wchar_t*);
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A plan polyline of two points.
-class Sonda {
-public:
-    Sonda(const ads_point a, const ads_point b) {
-        datipoli* coda = nullptr;
-        AggpuntoDATIPOLI(a, 0, &m_testa, &coda);
-        AggpuntoDATIPOLI(b, 0, &m_testa, &coda);
-    }
-    ~Sonda() { LiberaDATIPOLI(&m_testa); }
-    Sonda(const Sonda&) = delete;
-    Sonda& operator=(const Sonda&) = delete;
-    const datipoli* get() const { return m_testa; }
-
-private:
-    datipoli* m_testa = nullptr;
-};
-
 void Stampa(const wchar_t* testo) { acutPrintf(L"%ls", testo); }
 
 bool Valido(double v) { return std::isfinite(v) && v > 0; }
@@ -45,6 +29,9 @@ bool Valido(double v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
 void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tracciato) {
+    // The alignment's segments are boxed once for all the outlines.
+    std::optional<AsseTavole> asse;
+    if (tracciato) asse.emplace(tracciato->getDatiPoli());
     Adesk::Int32 n = 0;
     acedSSLength(selezione, &n);
     for (Adesk::Int32 i = 0; i < n; ++i) {
@@ -63,14 +50,12 @@ void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tr
         if (MisuraContorno(rif->blockTableRecord(), t.larghezza, t.altezza) < 0)
             Stampa(TranslateText(L"\nImpossibile leggere il blocco."));
         // The chainage where the outline's left edge meets the alignment.
-        ads_point base = {t.x, t.y, t.z}, cima;
+        ads_point base = {t.x, t.y, t.z}, cima, incrocio;
         acutPolar(base, t.rotazione + kPi / 2, t.altezza, cima);
-        Sonda sonda(base, cima);
-        AcGePoint3dArray incroci;
-        if (tracciato && Inters_2_DATIPOLI_2D(sonda.get(), tracciato->getDatiPoli(), incroci, 0, 0, 0) > 0) {
-            ads_point q = {incroci[0].x, incroci[0].y, 0};
+        if (asse && asse->PrimoIncrocio(base, cima, incrocio)) {
+            ads_point q = {incrocio[X], incrocio[Y], 0};
             double prog = 0;
-            if (tracciato->getProgressivaPunto(q, &prog)) t.progressiva = prog;
+            if (asse->Progressiva(q, &prog)) t.progressiva = prog;
         }
         m_tavole.push_back(t);
     }

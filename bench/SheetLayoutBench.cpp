@@ -1,0 +1,116 @@
+// The sheet-layout command on a winding road of 5, 50 and 200 km, with a
+// vertex every 20 m and an outline every 190 m along it (420 x 297 at 1:500,
+// turned along the road): the cost per sheet should stay the same. For
+// callgrind, collect only the command: --toggle-collect=*MeasuredDisTr*.
+#include <benchmark/benchmark.h>
+
+#include <afx.h>
+#include <arx.h>
+#include <windows.h>
+
+#include <cmath>
+#include <string>
+
+#include "CGestoreTavole.h"
+#include "DatiPoli.h"
+#include "HostScript.h"
+#include "HostText.h"
+#include "ICTRACCIATO.h"
+#include "WinResource.h"
+
+extern "C" const vplat::ResourceTable vplatResourceSection;
+
+namespace {
+
+const HMODULE kSheetor = reinterpret_cast<HMODULE>(0x5E00);
+
+// The road: straights and gentle arcs both ways, swinging about the x axis.
+datipoli* Strada(double km) {
+    datipoli *testa = nullptr, *coda = nullptr;
+    const int vertici = static_cast<int>(km * 1000 / 20) + 1;
+    for (int i = 0; i < vertici; ++i) {
+        ads_point p = {i * 20.0, 40 * std::sin(i / 30.0), 0};
+        AggpuntoDATIPOLI(p, i % 4 == 1 ? 0.01 : (i % 4 == 3 ? -0.01 : 0), &testa, &coda);
+    }
+    return testa;
+}
+
+// The drawing with its road and outlines; the script that answers the
+// command (alignment, prefix, every outline, no profile, no title block).
+struct Progetto {
+    explicit Progetto(double km) {
+        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        datipoli* asse = Strada(km);
+        ICTRACCIATO* t = ICTRACCIATO_Constructor::Alloca(asse, 0);
+        t->disegna(L"QV-TRACCIATI");
+        risposte = L"entsel " + t->Entita().handle().text() + L"\nstring T\nselect";
+        ICTRACCIATO_Costructor::Libera(&t, 1);
+        CGestoreTavole g;
+        g.m_pDb = &db;
+        const double w = 420 * 500 / 1000.0, h = 297 * 500 / 1000.0;
+        for (double prog = 10; prog < km * 1000 - w; prog += 190) {
+            ads_point p;
+            double dir = 0;
+            if (XYdaProgsuDatiPoli(asse, prog, p, &dir) != 0) break;
+            // The outline's left edge across the road at that chainage.
+            ads_point base = {p[X] + std::sin(dir) * h / 2, p[Y] - std::cos(dir) * h / 2, 0};
+            g.CreaBloccoContorno(base, w, h, 500);
+            AcDbBlockTableRecord* model = nullptr;
+            AcDbBlockTable* bt = nullptr;
+            db.getBlockTable(bt, AcDb::kForRead);
+            bt->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
+            bt->close();
+            AcDbObjectId ref = model->entityIds().back();
+            model->close();
+            AcDbBlockReference* r = nullptr;
+            if (acdbOpenObject(r, ref, AcDb::kForWrite) == Acad::eOk) {
+                r->setRotation(dir);
+                r->close();
+            }
+            risposte += L" " + ref.handle().text();
+            ++fogli;
+        }
+        LiberaDATIPOLI(&asse);
+        risposte += L"\nstring <enter>\nopenfile <cancel>\nint 10\nint 20\n";
+    }
+    ~Progetto() { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+    AcDbDatabase db;
+    std::wstring risposte;
+    int fogli = 0;
+};
+
+__attribute__((noinline)) int MeasuredDisTr(AcDbDatabase* db) {
+    CGestoreTavole g;
+    g.m_pDb = db;
+    return g.DisegnaTavole();
+}
+
+void DisTr(benchmark::State& state) {
+    vplat::Modules::SetHostPath(VORTANA_BIN "/vortana-cad");
+    vplat::Modules::SetSearchFolder(VORTANA_BIN);
+    vplat::Resources::Register(kSheetor, &vplatResourceSection);
+    AfxSetResourceHandle(kSheetor);
+    std::wstring error;
+    vplat::SysVars::SetFromText(L"USERS1", L"QV-PX", &error);
+    vplat::LispSymbols::SetText(L"qv-cpath", vplat::ToWindowsPath(VORTANA_BIN "/"));
+    int fogli = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Progetto progetto(static_cast<double>(state.range(0)));
+        vplat::Script::Get().Clear();
+        if (!vplat::Script::Get().Load(progetto.risposte, &error)) state.SkipWithError("the script does not load");
+        state.ResumeTiming();
+        if (MeasuredDisTr(&progetto.db) != 0 || !vplat::Script::Get().Mismatches().empty())
+            state.SkipWithError("the command stopped");
+        state.PauseTiming();
+        fogli = static_cast<int>(progetto.db.store().layouts.size()) - 2;
+        if (fogli != progetto.fogli) state.SkipWithError("an outline was not laid out");
+        state.ResumeTiming();
+    }
+    state.counters["sheets"] = fogli;
+}
+
+}  // namespace
+
+BENCHMARK(DisTr)->Arg(5)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
