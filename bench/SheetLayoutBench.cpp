@@ -2,6 +2,9 @@
 // vertex every 20 m and an outline every 190 m along it (420 x 297 at 1:500,
 // turned along the road): the cost per sheet should stay the same. For
 // callgrind, collect only the command: --toggle-collect=*MeasuredDisTr*.
+// SheetPdf/N: one sheet of the road of N km (1, 50, 200), with a tick and
+// its chainage every 20 m, drawn alone into a PDF page: its size and cost
+// should not depend on the road's length (--toggle-collect=*MeasuredSheetPdf*).
 #include <benchmark/benchmark.h>
 
 #include <afx.h>
@@ -9,10 +12,14 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "CGestoreTavole.h"
 #include "DatiPoli.h"
+#include "DrawingRender.h"
 #include "HostScript.h"
 #include "HostText.h"
 #include "ICTRACCIATO.h"
@@ -38,7 +45,7 @@ datipoli* Strada(double km) {
 // The drawing with its road and outlines; the script that answers the
 // command (alignment, prefix, every outline, no profile, no title block).
 struct Progetto {
-    explicit Progetto(double km) {
+    explicit Progetto(double km, bool conTacche = false) {
         acdbHostApplicationServices()->setWorkingDatabase(&db);
         datipoli* asse = Strada(km);
         ICTRACCIATO* t = ICTRACCIATO_Constructor::Alloca(asse, 0);
@@ -70,6 +77,29 @@ struct Progetto {
             risposte += L" " + ref.handle().text();
             ++fogli;
         }
+        if (conTacche) {
+            AcDbBlockTableRecord* model = nullptr;
+            AcDbBlockTable* bt = nullptr;
+            db.getBlockTable(bt, AcDb::kForRead);
+            bt->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
+            bt->close();
+            for (double prog = 0; prog < km * 1000; prog += 20) {
+                ads_point p;
+                double dir = 0;
+                if (XYdaProgsuDatiPoli(asse, prog, p, &dir) != 0) break;
+                const AcGeVector3d n(-std::sin(dir), std::cos(dir), 0);
+                const AcGePoint3d c(p[X], p[Y], 0);
+                auto* tacca = new AcDbLine(c - n * 3, c + n * 3);
+                model->appendAcDbEntity(tacca);
+                tacca->close();
+                wchar_t testo[32];
+                std::swprintf(testo, 32, L"%d+%03d", static_cast<int>(prog / 1000), static_cast<int>(prog) % 1000);
+                auto* t = new AcDbText(c + n * 4, testo, AcDbObjectId::kNull, 2, dir + M_PI / 2);
+                model->appendAcDbEntity(t);
+                t->close();
+            }
+            model->close();
+        }
         LiberaDATIPOLI(&asse);
         risposte += L"\nstring <enter>\nopenfile <cancel>\nint 10\nint 20\n";
     }
@@ -79,13 +109,8 @@ struct Progetto {
     int fogli = 0;
 };
 
-__attribute__((noinline)) int MeasuredDisTr(AcDbDatabase* db) {
-    CGestoreTavole g;
-    g.m_pDb = db;
-    return g.DisegnaTavole();
-}
-
-void DisTr(benchmark::State& state) {
+// The whole sheet-layout set-up, the command run outside the measure.
+void Ambiente() {
     vplat::Modules::SetHostPath(VORTANA_BIN "/vortana-cad");
     vplat::Modules::SetSearchFolder(VORTANA_BIN);
     vplat::Resources::Register(kSheetor, &vplatResourceSection);
@@ -93,6 +118,17 @@ void DisTr(benchmark::State& state) {
     std::wstring error;
     vplat::SysVars::SetFromText(L"USERS1", L"QV-PX", &error);
     vplat::LispSymbols::SetText(L"qv-cpath", vplat::ToWindowsPath(VORTANA_BIN "/"));
+}
+
+__attribute__((noinline)) int MeasuredDisTr(AcDbDatabase* db) {
+    CGestoreTavole g;
+    g.m_pDb = db;
+    return g.DisegnaTavole();
+}
+
+void DisTr(benchmark::State& state) {
+    Ambiente();
+    std::wstring error;
     int fogli = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,7 +146,35 @@ void DisTr(benchmark::State& state) {
     state.counters["sheets"] = fogli;
 }
 
+__attribute__((noinline)) bool MeasuredSheetPdf(const std::string& path, AcDbDatabase* db, const std::wstring& layout) {
+    vplat::RenderOptions o;
+    o.width = 1190, o.height = 842;
+    o.layout = layout;
+    return vplat::RenderDrawingPdf(path, db, {o}, nullptr);
+}
+
+void SheetPdf(benchmark::State& state) {
+    Ambiente();
+    Progetto progetto(static_cast<double>(state.range(0)), true);
+    std::wstring error;
+    vplat::Script::Get().Clear();
+    vplat::Script::Get().Load(progetto.risposte, &error);
+    if (MeasuredDisTr(&progetto.db) != 0) state.SkipWithError("the command stopped");
+    // The sheet of the first kilometre's middle.
+    const std::vector<std::wstring> fogli = vplat::PaperLayoutNames(&progetto.db);
+    const std::wstring foglio = fogli.size() > 3 ? fogli[3] : fogli.back();
+    const char* t = std::getenv("TMPDIR");
+    const std::string path = std::string(t && *t ? t : "/tmp") + "/vortana_bench_sheet.pdf";
+    for (auto _ : state)
+        if (!MeasuredSheetPdf(path, &progetto.db, foglio)) state.SkipWithError("the page was not drawn");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    state.counters["page_bytes"] = static_cast<double>(st.st_size);
+    state.counters["sheets"] = static_cast<double>(fogli.size() - 1);
+}
+
 }  // namespace
 
+BENCHMARK(SheetPdf)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DisTr)->Arg(5)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "AcDbAds.h"
 #include "BlockNesting.h"
 #include "HostText.h"
+#include "ModelIndex.h"
 
 namespace vplat {
 
@@ -151,7 +153,10 @@ struct Clip {
 
 class Collector {
 public:
-    Collector(const AcDbDatabase* db, const RenderView& view) : m_db(db), m_view(view) {}
+    // `index`: model space's index for the viewports, made when first needed
+    // and kept by the caller for its next pages.
+    Collector(const AcDbDatabase* db, const RenderView& view, std::unique_ptr<ModelIndex>& index)
+        : m_db(db), m_view(view), m_index(index) {}
     std::vector<Prim> prims;
     std::vector<Clip> clips;
 
@@ -219,6 +224,19 @@ private:
         prims.push_back(std::move(pr));
     }
 
+    // Whether an arc drawn in a viewport lies wholly away from its window:
+    // its chord then stands for it (and is left out when it is drawn).
+    bool FarFromWindow(const AcGePoint3d& a, const AcGePoint3d& b, double bulge, const AcGeMatrix3d& m, int clip) {
+        if (clip < 0 || !ModelIndex::Enabled()) return false;
+        const Pt p = P(a, m), q = P(b, m);
+        const double chord = std::hypot(q.x - p.x, q.y - p.y), bu = std::fabs(bulge);
+        const double out = bu <= 1 ? bu * chord / 2 : chord * (1 + bu * bu) / (2 * bu);
+        const Clip& c = clips[static_cast<size_t>(clip)];
+        const double margin = std::max(c.x1 - c.x0, c.y1 - c.y0) / 50 + out;
+        return std::max(p.x, q.x) < c.x0 - margin || std::min(p.x, q.x) > c.x1 + margin ||
+               std::max(p.y, q.y) < c.y0 - margin || std::min(p.y, q.y) > c.y1 + margin;
+    }
+
     void Add(std::vector<Pt> pts, bool closed, unsigned color, int clip) {
         Prim p{Prim::Line, std::move(pts), closed, L"", 0, 0, color, clip};
         prims.push_back(std::move(p));
@@ -240,7 +258,7 @@ private:
                 const AcGePoint3d& a = vs[i].point;
                 const AcGePoint3d& b = vs[last ? 0 : i + 1].point;
                 double bulge = vs[i].bulge;
-                if (bulge == 0) continue;
+                if (bulge == 0 || FarFromWindow(a, b, bulge, m, clip)) continue;
                 // An arc of 4 atan(bulge) from a to b, sampled.
                 double theta = 4 * std::atan(bulge);
                 double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
@@ -313,20 +331,71 @@ private:
             clips.push_back({c.x - w, c.y - h, c.x + w, c.y + h});
             auto* bt = Peek<AcDbBlockTable>(m_db->blockTableId());
             if (auto* model = Peek<AcDbBlockTableRecord>(bt->find(ACDB_MODEL_SPACE)))
-                Block(model, mm, 7, 0, static_cast<int>(clips.size()) - 1, false);
+                ModelInWindow(model, mm, static_cast<int>(clips.size()) - 1);
+        }
+    }
+
+    // Model space in a viewport: only what may show in its window is drawn.
+    void ModelInWindow(const AcDbBlockTableRecord* model, const AcGeMatrix3d& mm, int clip) {
+        if (!m_index) m_index = std::make_unique<ModelIndex>(model);
+        const Clip& c = clips[static_cast<size_t>(clip)];
+        for (AcDbObjectId id : m_index->Within(mm, c.x0, c.y0, c.x1, c.y1)) {
+            if (!m_budget.Take()) return;
+            auto* e = Peek<AcDbEntity>(id);
+            if (!e || e->isErased()) continue;
+            Entity(e, mm, 7, 0, clip, false);
         }
     }
 
     const AcDbDatabase* m_db;
     RenderView m_view;
     ExpansionBudget m_budget;
+    std::unique_ptr<ModelIndex>& m_index;
 };
 
 }  // namespace
 
 namespace {
+// A viewport's window grown by a fiftieth of its size, and by two pixels at
+// least: what is cut there lies well outside what shows.
+Clip Near(const Clip& c, double scale) {
+    const double m = std::max({(c.x1 - c.x0) / 50, (c.y1 - c.y0) / 50, 2 / scale});
+    return {c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m};
+}
+
+// Adds to the path the runs of a line string's consecutive segments that
+// meet the rectangle; false, with nothing added, when every segment meets
+// it (the string is then drawn whole, as it is).
+template <typename X, typename Y>
+bool PathNear(cairo_t* cr, const Prim& p, const Clip& r, X sx, Y sy) {
+    const size_t n = p.pts.size(), segments = p.closed ? n : (n > 0 ? n - 1 : 0);
+    std::vector<char> in(segments);
+    size_t count = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        const Pt &a = p.pts[i], &b = p.pts[(i + 1) % n];
+        in[i] = std::max(a.x, b.x) >= r.x0 && std::min(a.x, b.x) <= r.x1 && std::max(a.y, b.y) >= r.y0 &&
+                std::min(a.y, b.y) <= r.y1;
+        count += in[i] ? 1 : 0;
+    }
+    if (count == segments) return false;
+    // A closed string's runs start after a segment left out.
+    size_t start = 0;
+    if (p.closed)
+        while (in[start]) ++start;
+    for (size_t k = 0; k < segments; ++k) {
+        const size_t i = p.closed ? (start + k) % segments : k;
+        if (!in[i]) continue;
+        if (k == 0 || !in[p.closed ? (start + k - 1) % segments : k - 1])
+            cairo_move_to(cr, sx(p.pts[i].x), sy(p.pts[i].y));
+        const Pt& b = p.pts[(i + 1) % n];
+        cairo_line_to(cr, sx(b.x), sy(b.y));
+    }
+    return true;
+}
+
 // Paints the picture onto a context of o.width x o.height units.
-bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wstring* error) {
+bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wstring* error,
+           std::unique_ptr<ModelIndex>& index) {
     auto* bt = Peek<AcDbBlockTable>(db->blockTableId());
     const AcDbBlockTableRecord* block = nullptr;
     bool paper = false;
@@ -342,7 +411,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
         paper = true;
     }
     RenderView view = paper ? RenderView() : o.view;
-    Collector col(db, view);
+    Collector col(db, view, index);
     if (block) col.Block(block, AcGeMatrix3d(), 7, 0, -1, paper);
     // Faces first, back to front; lines and texts on top in drawing order.
     std::stable_sort(col.prims.begin(), col.prims.end(), [](const Prim& a, const Prim& b) {
@@ -400,6 +469,10 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 0.5);
             cairo_stroke(cr);
+        } else if (p.kind == Prim::Line && p.clip >= 0 && ModelIndex::Enabled() &&
+                   PathNear(cr, p, Near(col.clips[static_cast<size_t>(p.clip)], scale), sx, sy)) {
+            // In a viewport, only the runs of segments near its window.
+            cairo_stroke(cr);
         } else if (p.kind == Prim::Line) {
             if (!p.pts.empty()) {
                 cairo_move_to(cr, sx(p.pts[0].x), sy(p.pts[0].y));
@@ -430,7 +503,8 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, std::wst
 cairo_surface_t* Render(const AcDbDatabase* db, const RenderOptions& o, std::wstring* error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.width, o.height);
     cairo_t* cr = cairo_create(surface);
-    bool ok = Paint(cr, db, o, error);
+    std::unique_ptr<ModelIndex> index;
+    bool ok = Paint(cr, db, o, error, index);
     cairo_destroy(cr);
     if (!ok) {
         cairo_surface_destroy(surface);
@@ -450,9 +524,10 @@ bool RenderDrawingPdf(const std::string& path, const AcDbDatabase* db, const std
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pages[0].width, pages[0].height);
     cairo_t* cr = cairo_create(surface);
     bool ok = true;
+    std::unique_ptr<ModelIndex> index;  // one for every page
     for (const RenderOptions& o : pages) {
         cairo_pdf_surface_set_size(surface, o.width, o.height);
-        if (!(ok = Paint(cr, db, o, error))) break;
+        if (!(ok = Paint(cr, db, o, error, index))) break;
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
