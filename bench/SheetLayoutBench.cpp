@@ -5,6 +5,8 @@
 // SheetPdf/N: one sheet of the road of N km (1, 50, 200), with a tick and
 // its chainage every 20 m, drawn alone into a PDF page: its size and cost
 // should not depend on the road's length (--toggle-collect=*MeasuredSheetPdf*).
+// AllSheetsPdf/N: every sheet of the road of N km (5, 50, 200) into one PDF:
+// the cost should grow with the sheets (--toggle-collect=*MeasuredAllSheetsPdf*).
 #include <benchmark/benchmark.h>
 
 #include <afx.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -173,8 +176,40 @@ void SheetPdf(benchmark::State& state) {
     state.counters["sheets"] = static_cast<double>(fogli.size() - 1);
 }
 
+__attribute__((noinline)) bool MeasuredAllSheetsPdf(const std::string& path, AcDbDatabase* db,
+                                                    const std::vector<std::wstring>& layouts) {
+    std::vector<vplat::RenderOptions> pages;
+    for (const std::wstring& l : layouts) {
+        pages.emplace_back();
+        pages.back().width = 1190, pages.back().height = 842;
+        pages.back().layout = l;
+    }
+    return vplat::RenderDrawingPdf(path, db, pages, nullptr);
+}
+
+// Every sheet of the road into one PDF: the cost should grow with the sheets.
+void AllSheetsPdf(benchmark::State& state) {
+    Ambiente();
+    Progetto progetto(static_cast<double>(state.range(0)), true);
+    std::wstring error;
+    vplat::Script::Get().Clear();
+    vplat::Script::Get().Load(progetto.risposte, &error);
+    if (MeasuredDisTr(&progetto.db) != 0) state.SkipWithError("the command stopped");
+    std::vector<std::wstring> fogli = vplat::PaperLayoutNames(&progetto.db);
+    fogli.erase(fogli.begin());  // Layout1, empty
+    const char* t = std::getenv("TMPDIR");
+    const std::string path = std::string(t && *t ? t : "/tmp") + "/vortana_bench_sheets.pdf";
+    for (auto _ : state)
+        if (!MeasuredAllSheetsPdf(path, &progetto.db, fogli)) state.SkipWithError("the pages were not drawn");
+    struct stat st {};
+    stat(path.c_str(), &st);
+    state.counters["pdf_bytes"] = static_cast<double>(st.st_size);
+    state.counters["sheets"] = static_cast<double>(fogli.size());
+}
+
 }  // namespace
 
+BENCHMARK(AllSheetsPdf)->Arg(5)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SheetPdf)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DisTr)->Arg(5)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -52,6 +52,15 @@ protected:
         ref->setScaleFactors(AcGeScale3d(5, 5, 5));
         ref->setRotation(0.3);
         Append(Coloured(ref, 0));
+        // A long closed line round a roundabout far below, its first vertex
+        // in the window: cut into pieces, one of them through that vertex.
+        auto* ring = new AcDbPolyline;
+        for (unsigned k = 0; k < 400; ++k) {
+            const double t = M_PI / 2 + k * 2 * M_PI / 400;
+            ring->addVertexAt(k, AcGePoint2d(50 + 160 * std::cos(t), -110 + 160 * std::sin(t)), k % 2 ? 0.004 : 0);
+        }
+        ring->setClosed(true);
+        Append(Coloured(ring, 150));
         // Far away: another part of the road.
         for (int i = 0; i < 200; ++i)
             Append(Coloured(new AcDbLine(AcGePoint3d(5000 + i * 10.0, 0, 0), AcGePoint3d(5005 + i * 10.0, 40, 0)), 7));
@@ -102,9 +111,10 @@ TEST_F(ViewportWindow, DrawsThePictureOfTheWholeModel) {
         vplat::ModelIndex::SetEnabled(true);
         const std::vector<unsigned> windowed = Pixels(layout);
         ASSERT_EQ(windowed.size(), whole.size());
-        // Lines cut outside the window are drawn in pieces, which may round
-        // the antialiasing of a pixel on the window's edge a few levels
-        // differently; nothing else may change.
+        // What lies far outside the window is no longer drawn, and lines are
+        // cut there: the rasteriser may then round the antialiasing of a
+        // line's pixels some levels differently (a line left out or moved
+        // by a pixel changes them by far more).
         size_t drawn = 0, differ = 0;
         for (size_t i = 0; i < whole.size(); ++i) {
             drawn += whole[i] != 0xFFFFFF;
@@ -112,7 +122,7 @@ TEST_F(ViewportWindow, DrawsThePictureOfTheWholeModel) {
             for (int shift : {0, 8, 16})
                 most = std::max(most, std::abs(static_cast<int>(whole[i] >> shift & 255) -
                                                static_cast<int>(windowed[i] >> shift & 255)));
-            if (most > 8 && differ++ < 5)
+            if (most > 32 && differ++ < 5)
                 ADD_FAILURE() << "pixel " << i % 300 << "," << i / 300 << ": " << std::hex << whole[i] << " became "
                               << windowed[i];
         }

@@ -248,7 +248,8 @@ private:
         unsigned color = AciColor(ci);
         std::vector<PolyVertex> vs;
         bool closed = false;
-        if (PolylineVertices(e, vs, &closed)) {
+        // A piece of a long polyline stands for it when one is given.
+        if (m_piece ? (vs = *m_piece, true) : PolylineVertices(e, vs, &closed)) {
             std::vector<Pt> pts;
             size_t n = vs.size();
             for (size_t i = 0; i < n; ++i) {
@@ -339,11 +340,20 @@ private:
     void ModelInWindow(const AcDbBlockTableRecord* model, const AcGeMatrix3d& mm, int clip) {
         if (!m_index) m_index = std::make_unique<ModelIndex>(model);
         const Clip& c = clips[static_cast<size_t>(clip)];
-        for (AcDbObjectId id : m_index->Within(mm, c.x0, c.y0, c.x1, c.y1)) {
+        for (const ModelIndex::Shown& s : m_index->Within(mm, c.x0, c.y0, c.x1, c.y1)) {
             if (!m_budget.Take()) return;
-            auto* e = Peek<AcDbEntity>(id);
+            auto* e = Peek<AcDbEntity>(s.id);
             if (!e || e->isErased()) continue;
-            Entity(e, mm, 7, 0, clip, false);
+            if (!s.cut) {
+                Entity(e, mm, 7, 0, clip, false);
+                continue;
+            }
+            // A long polyline: only its pieces near the window.
+            for (const std::vector<PolyVertex>& piece : s.pieces) {
+                m_piece = &piece;
+                Entity(e, mm, 7, 0, clip, false);
+            }
+            m_piece = nullptr;
         }
     }
 
@@ -351,6 +361,7 @@ private:
     RenderView m_view;
     ExpansionBudget m_budget;
     std::unique_ptr<ModelIndex>& m_index;
+    const std::vector<PolyVertex>* m_piece = nullptr;  // an open piece of the polyline drawn
 };
 
 }  // namespace

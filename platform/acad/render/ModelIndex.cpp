@@ -15,6 +15,13 @@ namespace {
 
 std::atomic<bool> g_enabled{true};
 
+// How far an arc of that bulge on that chord may stray from the chord's box.
+double Stray(double bulge, double chord) {
+    const double b = std::fabs(bulge);
+    if (b == 0 || chord == 0) return 0;
+    return b <= 1 ? b * chord / 2 : chord * (1 + b * b) / (2 * b);
+}
+
 // The reach in model space of what an entity draws, grown into `box`; false
 // when it cannot be told (the entity is then looked at by every viewport).
 class Reach {
@@ -35,9 +42,8 @@ public:
                 const AcGePoint3d& b = vs[last ? 0 : i + 1].point;
                 // An arc of no more than half a circle stays within its
                 // sagitta of its chord; a longer one within its diameter.
-                const double bu = std::fabs(vs[i].bulge), chord = std::hypot(b.x - a.x, b.y - a.y);
-                if (bu == 0 || chord == 0) continue;
-                const double out = bu <= 1 ? bu * chord / 2 : chord * (1 + bu * bu) / (2 * bu);
+                const double out = Stray(vs[i].bulge, std::hypot(b.x - a.x, b.y - a.y));
+                if (out == 0) continue;
                 Point(a, m, out * s);
                 Point(b, m, out * s);
             }
@@ -95,6 +101,10 @@ private:
 
 // More cells than this for one entity: it is tested on its own.
 constexpr int kMostCells = 64;
+// A polyline of this many vertices or more is cut to its segments near a window.
+constexpr size_t kLongLine = 256;
+constexpr size_t kLeaf = 8;
+
 
 }  // namespace
 
@@ -114,6 +124,19 @@ ModelIndex::ModelIndex(const AcDbBlockTableRecord* model) {
         const auto i = static_cast<uint32_t>(m_ids.size());
         m_ids.push_back(id);
         m_boxes.push_back({r.x0, r.y0, r.x1, r.y1});
+        m_long.emplace_back();
+        auto line = std::make_unique<LongLine>();
+        if (known && PolylineVertices(e, line->vs, &line->closed) && line->vs.size() >= kLongLine) {
+            const size_t n = line->vs.size(), segments = line->closed ? n : n - 1;
+            for (size_t k = 0; k < segments; ++k) {
+                const AcGePoint3d &a = line->vs[k].point, &b = line->vs[(k + 1) % n].point;
+                const double out = Stray(line->vs[k].bulge, std::hypot(b.x - a.x, b.y - a.y));
+                line->segments.push_back({std::min(a.x, b.x) - out, std::min(a.y, b.y) - out,
+                                          std::max(a.x, b.x) + out, std::max(a.y, b.y) + out});
+            }
+            line->Build(0, segments);
+            m_long.back() = std::move(line);
+        }
         if (!known) {
             m_always.push_back(i);
             continue;
@@ -142,6 +165,60 @@ ModelIndex::ModelIndex(const AcDbBlockTableRecord* model) {
     }
 }
 
+int ModelIndex::LongLine::Build(size_t from, size_t to) {
+    const int i = static_cast<int>(tree.size());
+    tree.push_back({segments[from], from, to});
+    if (to - from <= kLeaf) {
+        for (size_t k = from + 1; k < to; ++k) {
+            Box& b = tree[static_cast<size_t>(i)].box;
+            const Box& o = segments[k];
+            b = {std::min(b.x0, o.x0), std::min(b.y0, o.y0), std::max(b.x1, o.x1), std::max(b.y1, o.y1)};
+        }
+        return i;
+    }
+    const size_t half = from + (to - from) / 2;
+    const int left = Build(from, half), right = Build(half, to);
+    Node& node = tree[static_cast<size_t>(i)];
+    node.left = left, node.right = right;
+    const Box &l = tree[static_cast<size_t>(left)].box, &r = tree[static_cast<size_t>(right)].box;
+    node.box = {std::min(l.x0, r.x0), std::min(l.y0, r.y0), std::max(l.x1, r.x1), std::max(l.y1, r.y1)};
+    return i;
+}
+
+std::vector<std::vector<PolyVertex>> ModelIndex::LongLine::Pieces(const Box& window) const {
+    // The segments meeting the window, in order, as runs [from, to).
+    std::vector<std::pair<size_t, size_t>> runs;
+    std::vector<int> stack{0};
+    while (!stack.empty() && !tree.empty()) {
+        const Node& node = tree[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        if (!node.box.Meets(window)) continue;
+        if (node.left >= 0) {
+            stack.push_back(node.right);
+            stack.push_back(node.left);
+            continue;
+        }
+        for (size_t k = node.from; k < node.to; ++k) {
+            if (!segments[k].Meets(window)) continue;
+            if (!runs.empty() && runs.back().second == k) ++runs.back().second;
+            else runs.emplace_back(k, k + 1);
+        }
+    }
+    // A closed line's run through its first vertex is one piece.
+    if (closed && runs.size() > 1 && runs.front().first == 0 && runs.back().second == segments.size()) {
+        runs.front().first = runs.back().first;
+        runs.pop_back();
+    }
+    std::vector<std::vector<PolyVertex>> pieces;
+    for (auto [from, to] : runs) {
+        if (from >= to) to += segments.size();
+        std::vector<PolyVertex> piece;
+        for (size_t k = from; k <= to; ++k) piece.push_back(vs[k % vs.size()]);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
 ModelIndex::Cells ModelIndex::CellsOf(const Box& b) const {
     auto cell = [&](double v, double origin, int n) {
         const double k = std::floor((v - origin) / m_cell);
@@ -150,9 +227,14 @@ ModelIndex::Cells ModelIndex::CellsOf(const Box& b) const {
     return {cell(b.x0, m_gx, m_nx), cell(b.y0, m_gy, m_ny), cell(b.x1, m_gx, m_nx), cell(b.y1, m_gy, m_ny)};
 }
 
-std::vector<AcDbObjectId> ModelIndex::Within(const AcGeMatrix3d& modelToPaper, double x0, double y0, double x1,
-                                             double y1) const {
-    if (!g_enabled) return m_ids;
+std::vector<ModelIndex::Shown> ModelIndex::Within(const AcGeMatrix3d& modelToPaper, double x0, double y0, double x1,
+                                                 double y1) const {
+    auto whole = [this] {
+        std::vector<Shown> all;
+        for (AcDbObjectId id : m_ids) all.push_back(Shown{id, false, {}});
+        return all;
+    };
+    if (!g_enabled) return whole();
     // The window's corners in model space; a margin of a fiftieth of the
     // window keeps lines drawn wide on its edge.
     const AcGeMatrix3d toModel = modelToPaper.inverse();
@@ -163,7 +245,7 @@ std::vector<AcDbObjectId> ModelIndex::Within(const AcGeMatrix3d& modelToPaper, d
         p.transformBy(toModel);
         w.x0 = std::min(w.x0, p.x), w.y0 = std::min(w.y0, p.y), w.x1 = std::max(w.x1, p.x), w.y1 = std::max(w.y1, p.y);
     }
-    if (!(std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1))) return m_ids;
+    if (!(std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) && std::isfinite(w.y1))) return whole();
     std::vector<uint32_t> found(m_always);
     for (uint32_t i : m_large)
         if (m_boxes[i].Meets(w)) found.push_back(i);
@@ -177,9 +259,15 @@ std::vector<AcDbObjectId> ModelIndex::Within(const AcGeMatrix3d& modelToPaper, d
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<AcDbObjectId> out;
+    std::vector<Shown> out;
     out.reserve(found.size());
-    for (uint32_t i : found) out.push_back(m_ids[i]);
+    for (uint32_t i : found) {
+        out.push_back(Shown{m_ids[i], false, {}});
+        if (const LongLine* line = m_long[i].get()) {
+            out.back().cut = true;
+            out.back().pieces = line->Pieces(w);
+        }
+    }
     return out;
 }
 
