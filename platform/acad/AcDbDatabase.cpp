@@ -43,6 +43,8 @@ AcDbObjectId DrawingStore::Join(AcDbObject* object, uint64_t handle, bool own) {
     object->m_stub = s;
     object->m_fileHandle = 0;
     if (own) m_owned.emplace_back(object);
+    // A layout named before it joins is found by that name.
+    if (auto* l = AcDbLayout::cast(object); l && !l->name().empty()) layoutNamed(AcDbObjectId(s), L"", l->name());
     std::vector<AcDbObject*> subs;
     object->subObjects(subs);
     for (AcDbObject* sub : subs) {
