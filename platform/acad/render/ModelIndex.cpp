@@ -105,7 +105,6 @@ constexpr int kMostCells = 64;
 constexpr size_t kLongLine = 256;
 constexpr size_t kLeaf = 8;
 
-
 }  // namespace
 
 void ModelIndex::SetEnabled(bool on) { g_enabled = on; }
@@ -125,8 +124,12 @@ ModelIndex::ModelIndex(const AcDbBlockTableRecord* model) {
         m_ids.push_back(id);
         m_boxes.push_back({r.x0, r.y0, r.x1, r.y1});
         m_long.emplace_back();
-        auto line = std::make_unique<LongLine>();
-        if (known && PolylineVertices(e, line->vs, &line->closed) && line->vs.size() >= kLongLine) {
+        std::vector<PolyVertex> vs;
+        bool closed = false;
+        if (known && PolylineVertices(e, vs, &closed) && vs.size() >= kLongLine) {
+            auto line = std::make_unique<LongLine>();
+            line->vs = std::move(vs);
+            line->closed = closed;
             const size_t n = line->vs.size(), segments = line->closed ? n : n - 1;
             for (size_t k = 0; k < segments; ++k) {
                 const AcGePoint3d &a = line->vs[k].point, &b = line->vs[(k + 1) % n].point;
