@@ -16,6 +16,7 @@
 
 #include "HostScript.h"
 #include "HtmlPage.h"
+#include "HtmlParts.h"
 #include "OleAuto.h"
 #include "WebBrowser.h"
 #include "WinControlSite.h"
@@ -136,6 +137,22 @@ void BM_PrintToPdf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Folder() / "stili.pdf"));
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond);
+
+// The cut of a long page whose body holds one long table: the table is
+// written out whole into one part.
+__attribute__((noinline)) size_t MeasuredCut(const std::string& html) {
+    return vplat::CutHtmlPage(html, 64 * 1024).size();
+}
+
+void BM_CutLongTable(benchmark::State& state) {
+    std::string html = "<html><head><title>Stili</title></head><body><p>Stili</p><table>";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        html += "<tr><td>Stile " + std::to_string(i) + "</td><td>3.50</td><td>Rotatoria</td></tr>";
+    html += "</table><p>Fine</p></body></html>";
+    for (auto _ : state) benchmark::DoNotOptimize(MeasuredCut(html));
+    state.counters["html_bytes"] = static_cast<double>(html.size());
+}
+BENCHMARK(BM_CutLongTable)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <optional>
 
+#include "AsseTavole.h"
 #include "CAttributiCartiglio.h"
 #include "CGestoreTavole.h"
 #include "FinestraContorno.h"
 #include "ICTRACCIATO.h"
 #include "IQvObjectSelector.h"
-#include "LeggiDatiPoli.h"
 #include "ScopiSheetor.h"
 #include "TranslatorBinding.h"
 #include "ZylAcadMgr.h"
@@ -22,23 +23,6 @@ typedef int (*AddLayoutProc)(const wchar_t*);
 typedef int (*SetCurrentLayoutProc)(const wchar_t*);
 
 constexpr double kPi = 3.14159265358979323846;
-
-// A plan polyline of two points.
-class Sonda {
-public:
-    Sonda(const ads_point a, const ads_point b) {
-        datipoli* coda = nullptr;
-        AggpuntoDATIPOLI(a, 0, &m_testa, &coda);
-        AggpuntoDATIPOLI(b, 0, &m_testa, &coda);
-    }
-    ~Sonda() { LiberaDATIPOLI(&m_testa); }
-    Sonda(const Sonda&) = delete;
-    Sonda& operator=(const Sonda&) = delete;
-    const datipoli* get() const { return m_testa; }
-
-private:
-    datipoli* m_testa = nullptr;
-};
 
 void Stampa(const wchar_t* testo) { acutPrintf(L"%ls", testo); }
 
@@ -51,14 +35,13 @@ bool Valido(double v) { return std::isfinite(v) && v > 0; }
 // direction, this is the crossing of its left side; a turned or mirrored
 // outline, or one over the road's start, still gets the chainage its stretch
 // begins at.
-double Ingresso(const FinestraContorno& finestra, const ICTRACCIATO* tracciato) {
-    const datipoli* asse = tracciato->getDatiPoli();
+double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse) {
     bool trovata = false;
     double ingresso = 0;
     auto prendi = [&](double x, double y) {
         ads_point q = {x, y, 0};
         double prog = 0;
-        if (!tracciato->getProgressivaPunto(q, &prog)) return;
+        if (!asse.Progressiva(q, &prog)) return;
         if (!trovata || prog < ingresso) ingresso = prog;
         trovata = true;
     };
@@ -66,12 +49,11 @@ double Ingresso(const FinestraContorno& finestra, const ICTRACCIATO* tracciato) 
         ads_point a = {0, 0, 0}, b = {0, 0, 0};
         finestra.Angolo(lato, a[X], a[Y]);
         finestra.Angolo((lato + 1) % 4, b[X], b[Y]);
-        Sonda sonda(a, b);
-        AcGePoint3dArray incroci;
-        if (Inters_2_DATIPOLI_2D(sonda.get(), asse, incroci, 0, 0, 0) <= 0) continue;
+        AcGePoint3dArray incroci = asse.Incroci(a, b);
         for (int k = 0; k < incroci.length(); ++k) prendi(incroci[k].x, incroci[k].y);
     }
-    if (asse && finestra.Contiene(asse->x, asse->y)) prendi(asse->x, asse->y);
+    if (const datipoli* inizio = asse.Inizio(); inizio && finestra.Contiene(inizio->x, inizio->y))
+        prendi(inizio->x, inizio->y);
     return ingresso;
 }
 
@@ -96,6 +78,9 @@ double ScalaCartiglio(AcDb::UnitsValue unita) {
 }  // namespace
 
 void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tracciato) {
+    // The alignment's segments are boxed once for all the outlines.
+    std::optional<AsseTavole> asse;
+    if (tracciato) asse.emplace(tracciato->getDatiPoli());
     Adesk::Int32 n = 0;
     acedSSLength(selezione, &n);
     for (Adesk::Int32 i = 0; i < n; ++i) {
@@ -121,7 +106,7 @@ void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tr
             Stampa(rif->objectId().handle().text().c_str());
             continue;
         }
-        if (tracciato) t.progressiva = Ingresso(finestra, tracciato);
+        if (asse) t.progressiva = Ingresso(finestra, *asse);
         m_tavole.push_back(t);
     }
 }

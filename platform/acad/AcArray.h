@@ -1,5 +1,6 @@
 // The host's growable array: a logical length inside a physical one that grows
-// by a fixed step.
+// by the grow length or by half of what it holds, whichever is more, so that
+// appending n elements copies O(n) of them however small the step.
 #pragma once
 
 #include <algorithm>
@@ -34,7 +35,8 @@ public:
 
     // Index of the new element.
     int append(const T& v) {
-        if (m_items.size() == m_items.capacity()) m_items.reserve(m_items.capacity() + static_cast<size_t>(m_grow));
+        if (m_items.size() == m_items.capacity())
+            m_items.reserve(m_items.capacity() + std::max(static_cast<size_t>(m_grow), m_items.capacity() / 2));
         m_items.push_back(v);
         return length() - 1;
     }

@@ -48,6 +48,8 @@ AcDbObjectId DrawingStore::Join(AcDbObject* object, uint64_t handle, bool own) {
     object->m_stub = s;
     object->m_fileHandle = 0;
     if (own) m_owned.emplace_back(object);
+    // A layout named before it joins is found by that name.
+    if (auto* l = AcDbLayout::cast(object); l && !l->name().empty()) layoutNamed(AcDbObjectId(s), L"", l->name());
     std::vector<AcDbObject*> subs;
     object->subObjects(subs);
     for (AcDbObject* sub : subs) {
@@ -70,6 +72,58 @@ uint64_t DrawingStore::FreeHandle() {
     // last search stopped.
     while (m_byHandle.Contains(m_scan)) ++m_scan;
     return m_scan;
+}
+
+namespace {
+std::wstring Folded(const std::wstring& name) {
+    std::wstring f(name);
+    for (wchar_t& c : f) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return f;
+}
+}  // namespace
+
+AcDbObjectId DrawingStore::LayoutNamed(const std::wstring& name) const {
+    auto it = m_layoutsByName.find(Folded(name));
+    if (it == m_layoutsByName.end()) return {};
+    auto matches = [&](AcDbObjectId id) {
+        auto* l = Peek<AcDbLayout>(id);
+        return l && !l->isErased() && EqualNoCase(l->name(), name);
+    };
+    AcDbObjectId found;
+    int live = 0;
+    for (AcDbObjectId id : it->second)
+        if (matches(id) && live++ == 0) found = id;
+    // Two layouts of one name (a rename made them so): the first in tab order.
+    if (live > 1)
+        for (AcDbObjectId id : layouts)
+            if (matches(id)) return id;
+    return found;
+}
+
+void DrawingStore::layoutNamed(AcDbObjectId id, const std::wstring& old, const std::wstring& now) {
+    const std::wstring was = Folded(old), is = Folded(now);
+    if (auto it = m_layoutsByName.find(was); it != m_layoutsByName.end()) {
+        if (was == is && std::find(it->second.begin(), it->second.end(), id) != it->second.end()) return;
+        std::erase(it->second, id);
+        if (it->second.empty()) m_layoutsByName.erase(it);
+    }
+    m_layoutsByName[is].push_back(id);
+}
+
+int DrawingStore::HighestTab() const {
+    if (!m_highestTabKnown) {
+        m_highestTab = 0;
+        for (AcDbObjectId id : layouts)
+            if (auto* l = Peek<AcDbLayout>(id)) m_highestTab = std::max(m_highestTab, l->getTabOrder());
+        m_highestTabKnown = true;
+    }
+    return m_highestTab;
+}
+
+void DrawingStore::tabOrderChanged(int old, int now) {
+    if (!m_highestTabKnown) return;
+    if (now >= m_highestTab) m_highestTab = now;
+    else if (old == m_highestTab) m_highestTabKnown = false;
 }
 
 DbStub* DrawingStore::ByHandle(uint64_t handle) const {
@@ -210,27 +264,15 @@ std::vector<std::wstring> OpenObjects(const AcDbDatabase* db) {
     return out;
 }
 
-AcDbObjectId FindLayout(const AcDbDatabase* db, const std::wstring& name) {
-    for (AcDbObjectId id : db->store().layouts) {
-        auto* l = Peek<AcDbLayout>(id);
-        if (l && !l->isErased() && EqualNoCase(l->name(), name)) return id;
-    }
-    return {};
-}
+AcDbObjectId FindLayout(const AcDbDatabase* db, const std::wstring& name) { return db->store().LayoutNamed(name); }
 
 int AddLayout(AcDbDatabase* db, const std::wstring& name, AcDbObjectId* layoutId) {
     if (!db || name.empty()) return 0;
     if (!FindLayout(db, name).isNull()) return 2;
     auto* bt = Peek<AcDbBlockTable>(db->blockTableId());
-    std::wstring blockName;
-    for (int n = 0;; ++n) {
-        blockName = std::wstring(ACDB_PAPER_SPACE) + std::to_wstring(n);
-        if (bt->find(blockName).isNull()) break;
-    }
+    const std::wstring blockName = bt->firstFreeName(ACDB_PAPER_SPACE, 0);
     AcDbObjectId block = AddRecord(db->blockTableId(), new AcDbBlockTableRecord, blockName);
-    int tab = 0;
-    for (AcDbObjectId id : db->store().layouts) tab = std::max(tab, Peek<AcDbLayout>(id)->getTabOrder());
-    AcDbObjectId id = AddLayoutObject(db, name, block, tab + 1);
+    AcDbObjectId id = AddLayoutObject(db, name, block, db->store().HighestTab() + 1);
     if (layoutId) *layoutId = id;
     return 1;
 }

@@ -123,6 +123,14 @@ public:
     }
     const std::vector<DbStub*>& Stubs() const { return m_stubs; }
     bool Knows(const DbStub* stub) const;
+    // The highest tab order of the layouts, kept as layouts are made and
+    // their tab orders change.
+    int HighestTab() const;
+    void tabOrderChanged(int old, int now);
+    // The layout of that name (case ignored) that is not erased, or null;
+    // the layouts are kept by name as they are named.
+    AcDbObjectId LayoutNamed(const std::wstring& name) const;
+    void layoutNamed(AcDbObjectId id, const std::wstring& old, const std::wstring& now);
 
     AcDbDatabase* m_db;
     AcDbObjectId blockTable, layerTable, regAppTable;
@@ -147,6 +155,9 @@ private:
     HandleMap m_byHandle;
     uint64_t m_nextHandle = 0x20;
     uint64_t m_scan = 0x20;  // where the search for a free handle goes on once they run out
+    std::unordered_map<std::wstring, std::vector<AcDbObjectId>> m_layoutsByName;  // erased ones too
+    mutable int m_highestTab = 0;
+    mutable bool m_highestTabKnown = false;
 };
 
 // The layer of that name, created with default properties when missing.

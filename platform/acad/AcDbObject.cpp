@@ -76,6 +76,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (erasing == isErased()) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
     m_erased = erasing;
+    if (auto* record = AcDbSymbolTableRecord::cast(this); record && erasing)
+        if (auto* table = vplat::Peek<AcDbSymbolTable>(ownerId())) table->nameFreed(record->name());
     if (m_stub && m_stub->db) {
         vplat::TaggedIndex& tagged = m_stub->db->store().tagged;
         erasing ? tagged.Forget(m_stub) : tagged.Note(m_stub);

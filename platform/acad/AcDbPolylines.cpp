@@ -83,11 +83,13 @@ bool PolylineVertices(const AcDbEntity* e, std::vector<PolyVertex>& out, bool* c
         return true;
     }
     if (auto* lw = AcDbPolyline::cast(e)) {
-        for (unsigned i = 0; i < lw->numVerts(); ++i) {
-            PolyVertex v;
-            lw->getPointAt(i, v.point);
-            lw->getBulgeAt(i, v.bulge);
-            out.push_back(v);
+        // One walk over the tags: each point, then the bulge that follows it
+        // before the next point (the last one given wins).
+        const DxfTags& d = lw->data();
+        const double elev = lw->elevation();
+        for (const DxfTag& t : d) {
+            if (t.code == 10) out.push_back({AcGePoint3d(t.v()[0], t.v()[1], elev), 0});
+            else if (t.code == 42 && !out.empty()) out.back().bulge = t.v()[0];
         }
         if (closed) *closed = lw->isClosed();
         return true;

@@ -63,8 +63,9 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
 }
 
 void AcDbSymbolTableRecord::setNameRaw(const std::wstring& name) {
+    std::wstring old = std::move(m_name);
     m_name = name;
-    if (AcDbSymbolTable* t = vplat::Peek<AcDbSymbolTable>(ownerId())) t->namesChanged();
+    if (AcDbSymbolTable* t = vplat::Peek<AcDbSymbolTable>(ownerId())) t->renamed(objectId(), old);
 }
 
 AcDbBlockTableRecord::AcDbBlockTableRecord() { m_data.push_back(DxfTag::Point(10, 0, 0, 0)); }
@@ -316,6 +317,54 @@ AcDbObjectId AcDbSymbolTable::find(const std::wstring& name) const {
 void AcDbSymbolTable::namesChanged() const {
     m_byName.clear();
     m_named = 0;
+    m_numbering.clear();
+}
+
+void AcDbSymbolTable::renamed(AcDbObjectId id, const std::wstring& oldName) {
+    nameFreed(oldName);
+    auto* r = vplat::Peek<AcDbSymbolTableRecord>(id);
+    if (!r) return;
+    const std::wstring was = Folded(oldName), now = Folded(r->name());
+    if (was == now) return;
+    // A record not yet taken in is taken in under its new name when first
+    // looked for.
+    auto it = m_byName.find(was);
+    if (it == m_byName.end()) return;
+    auto at = std::find(it->second.begin(), it->second.end(), id);
+    if (at == it->second.end()) return;
+    it->second.erase(at);
+    if (it->second.empty()) m_byName.erase(it);
+    std::vector<AcDbObjectId>& same = m_byName[now];
+    same.push_back(id);
+    // Records of one name stay in the table's order (they are rarely more
+    // than one).
+    if (same.size() > 1) {
+        auto place = [this](AcDbObjectId r) { return std::find(m_records.begin(), m_records.end(), r); };
+        std::sort(same.begin(), same.end(), [&](AcDbObjectId a, AcDbObjectId b) { return place(a) < place(b); });
+    }
+}
+
+void AcDbSymbolTable::nameFreed(const std::wstring& name) {
+    if (m_numbering.empty()) return;
+    size_t digits = name.size();
+    while (digits > 0 && std::iswdigit(static_cast<wint_t>(name[digits - 1]))) --digits;
+    if (digits == name.size() || name.size() - digits > 9) return;
+    auto it = m_numbering.find(Folded(name.substr(0, digits)));
+    if (it == m_numbering.end()) return;
+    const int n = std::stoi(name.substr(digits));
+    if (n >= it->second.from && n < it->second.next) it->second.freed.insert(n);
+}
+
+std::wstring AcDbSymbolTable::firstFreeName(const std::wstring& prefix, int from) const {
+    Numbering& n = m_numbering.try_emplace(Folded(prefix), Numbering{from, from, {}}).first->second;
+    if (n.from != from) n = Numbering{from, from, {}};
+    while (!n.freed.empty()) {
+        std::wstring candidate = prefix + std::to_wstring(*n.freed.begin());
+        if (find(candidate).isNull()) return candidate;
+        n.freed.erase(n.freed.begin());
+    }
+    while (!find(prefix + std::to_wstring(n.next)).isNull()) ++n.next;
+    return prefix + std::to_wstring(n.next);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const {
@@ -362,13 +411,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
     if (name.empty()) return Acad::eInvalidInput;
     // "*X" (a star and a letter) asks for a new anonymous name: *X1, *X2 ...
     if (name.size() == 2 && name[0] == L'*' && AcDbBlockTableRecord::cast(record)) {
-        for (int n = 1;; ++n) {
-            std::wstring candidate = name + std::to_wstring(n);
-            if (find(candidate).isNull()) {
-                name = candidate;
-                break;
-            }
-        }
+        name = firstFreeName(name, 1);
         record->setNameRaw(name);
     }
     if (!vplat::SymbolNameProblem(name, kind()).empty()) return Acad::eInvalidInput;
@@ -397,7 +440,9 @@ Acad::ErrorStatus AcDbLayout::getLayoutName(const ACHAR*& name) const {
 Acad::ErrorStatus AcDbLayout::setLayoutName(const ACHAR* name) {
     WRITE_GUARD;
     if (!name || !*name) return Acad::eInvalidInput;
+    std::wstring old = std::move(m_name);
     m_name = name;
+    if (AcDbDatabase* db = database()) db->store().layoutNamed(objectId(), old, m_name);
     return Acad::eOk;
 }
 
@@ -408,7 +453,11 @@ Acad::ErrorStatus AcDbLayout::setBlockTableRecordId(AcDbObjectId id) {
     return Acad::eOk;
 }
 
-void AcDbLayout::setTabOrder(int order) { m_tabOrder = order; }
+void AcDbLayout::setTabOrder(int order) {
+    const int old = m_tabOrder;
+    m_tabOrder = order;
+    if (AcDbDatabase* db = database()) db->store().tabOrderChanged(old, order);
+}
 
 bool AcDbLayout::modelType() const {
     auto* b = vplat::Peek<AcDbBlockTableRecord>(m_block);

@@ -2,6 +2,7 @@
 // and the layouts of paper space. Names are compared without regard to case.
 #pragma once
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -161,8 +162,17 @@ public:
     const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
     // The record of that name (case ignored) that is not erased, or null.
     AcDbObjectId find(const std::wstring& name) const;
-    // A record of the table was renamed: the names are looked at again.
+    // The names are looked at again, all of them.
     void namesChanged() const;
+    // A record of the table was renamed: its entry moves to its new name.
+    void renamed(AcDbObjectId id, const std::wstring& oldName);
+    // A record was erased: a numbered name it held may be free again.
+    void nameFreed(const std::wstring& name);
+    // The first name of `prefix` and a number from `from` up that no record
+    // holds ("*X" from 1 gives "*X1", then "*X2" once that is taken). What
+    // was found taken before is not looked at again, unless a rename or an
+    // erasure has freed a number since.
+    std::wstring firstFreeName(const std::wstring& prefix, int from) const;
 
     // Which table this is.
     virtual vplat::SymbolTable kind() const = 0;
@@ -177,6 +187,14 @@ private:
     // is passed over, and may come back).
     mutable std::unordered_map<std::wstring, std::vector<AcDbObjectId>> m_byName;
     mutable size_t m_named = 0;  // how many of m_records are in m_byName
+    // Numbered names by their prefix in lower case: every number from `from`
+    // below `next` is taken, except those in `freed`.
+    struct Numbering {
+        int from = 0;
+        int next = 0;
+        std::set<int> freed;
+    };
+    mutable std::unordered_map<std::wstring, Numbering> m_numbering;
 };
 
 template <typename Record>

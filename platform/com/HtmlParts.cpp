@@ -18,6 +18,9 @@ xmlNodePtr Child(xmlNodePtr parent, const char* name) {
 
 std::string Dump(xmlDocPtr doc, xmlNodePtr node) {
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buf(xmlBufferCreate(), xmlBufferFree);
+    // Doubled as it fills: the library's default grows a buffer by a fixed
+    // step, which copies a long table over and over.
+    xmlBufferSetAllocationScheme(buf.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     htmlNodeDump(buf.get(), doc, node);
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
                        static_cast<size_t>(xmlBufferLength(buf.get())));

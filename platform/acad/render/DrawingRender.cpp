@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "AcDbAds.h"
 #include "BlockNesting.h"
 #include "HostText.h"
 #include "LineStyle.h"
+#include "ModelIndex.h"
 
 namespace vplat {
 
@@ -196,7 +198,10 @@ struct Clip {
 
 class Collector {
 public:
-    Collector(const AcDbDatabase* db, const RenderView& view) : m_db(db), m_view(view) {}
+    // `index`: model space's index for the viewports, made when first needed
+    // and kept by the caller for its next pages.
+    Collector(const AcDbDatabase* db, const RenderView& view, std::unique_ptr<ModelIndex>& index)
+        : m_db(db), m_view(view), m_index(index) {}
     std::vector<Prim> prims;
     std::vector<Clip> clips;
 
@@ -282,6 +287,19 @@ private:
         prims.push_back(std::move(pr));
     }
 
+    // Whether an arc drawn in a viewport lies wholly away from its window:
+    // its chord then stands for it (and is left out when it is drawn).
+    bool FarFromWindow(const AcGePoint3d& a, const AcGePoint3d& b, double bulge, const AcGeMatrix3d& m, int clip) {
+        if (clip < 0 || !ModelIndex::Enabled()) return false;
+        const Pt p = P(a, m), q = P(b, m);
+        const double chord = std::hypot(q.x - p.x, q.y - p.y), bu = std::fabs(bulge);
+        const double out = bu <= 1 ? bu * chord / 2 : chord * (1 + bu * bu) / (2 * bu);
+        const Clip& c = clips[static_cast<size_t>(clip)];
+        const double margin = std::max(c.x1 - c.x0, c.y1 - c.y0) / 50 + out;
+        return std::max(p.x, q.x) < c.x0 - margin || std::min(p.x, q.x) > c.x1 + margin ||
+               std::max(p.y, q.y) < c.y0 - margin || std::min(p.y, q.y) > c.y1 + margin;
+    }
+
     void Add(std::vector<Pt> pts, bool closed, const Inherited& style, int clip) {
         Prim p(Prim::Line, std::move(pts), closed, AciColor(style.color), clip);
         p.weight = style.weight;
@@ -315,7 +333,8 @@ private:
         unsigned color = AciColor(style.color);
         std::vector<PolyVertex> vs;
         bool closed = false;
-        if (PolylineVertices(e, vs, &closed)) {
+        // A piece of a long polyline stands for it when one is given.
+        if (m_piece ? (vs = *m_piece, true) : PolylineVertices(e, vs, &closed)) {
             std::vector<Pt> pts;
             size_t n = vs.size();
             for (size_t i = 0; i < n; ++i) {
@@ -325,7 +344,7 @@ private:
                 const AcGePoint3d& a = vs[i].point;
                 const AcGePoint3d& b = vs[last ? 0 : i + 1].point;
                 double bulge = vs[i].bulge;
-                if (bulge == 0) continue;
+                if (bulge == 0 || FarFromWindow(a, b, bulge, m, clip)) continue;
                 // An arc of 4 atan(bulge) from a to b, sampled.
                 double theta = 4 * std::atan(bulge);
                 double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
@@ -392,18 +411,78 @@ private:
             clips.push_back({c.x - w, c.y - h, c.x + w, c.y + h});
             auto* bt = Peek<AcDbBlockTable>(m_db->blockTableId());
             if (auto* model = Peek<AcDbBlockTableRecord>(bt->find(ACDB_MODEL_SPACE)))
-                Block(model, mm, Inherited(), 0, static_cast<int>(clips.size()) - 1, false);
+                ModelInWindow(model, mm, static_cast<int>(clips.size()) - 1);
+        }
+    }
+
+    // Model space in a viewport: only what may show in its window is drawn.
+    void ModelInWindow(const AcDbBlockTableRecord* model, const AcGeMatrix3d& mm, int clip) {
+        if (!m_index) m_index = std::make_unique<ModelIndex>(model);
+        const Clip& c = clips[static_cast<size_t>(clip)];
+        for (const ModelIndex::Shown& s : m_index->Within(mm, c.x0, c.y0, c.x1, c.y1)) {
+            if (!m_budget.Take()) return;
+            auto* e = Peek<AcDbEntity>(s.id);
+            if (!e || e->isErased()) continue;
+            if (!s.cut) {
+                Entity(e, mm, Inherited(), 0, clip, false);
+                continue;
+            }
+            // A long polyline: only its pieces near the window.
+            for (const std::vector<PolyVertex>& piece : s.pieces) {
+                m_piece = &piece;
+                Entity(e, mm, Inherited(), 0, clip, false);
+            }
+            m_piece = nullptr;
         }
     }
 
     const AcDbDatabase* m_db;
     RenderView m_view;
     ExpansionBudget m_budget;
+    std::unique_ptr<ModelIndex>& m_index;
+    const std::vector<PolyVertex>* m_piece = nullptr;  // an open piece of the polyline drawn
 };
 
 }  // namespace
 
 namespace {
+// A viewport's window grown by a fiftieth of its size, and by two pixels at
+// least: what is cut there lies well outside what shows.
+Clip Near(const Clip& c, double scale) {
+    const double m = std::max({(c.x1 - c.x0) / 50, (c.y1 - c.y0) / 50, 2 / scale});
+    return {c.x0 - m, c.y0 - m, c.x1 + m, c.y1 + m};
+}
+
+// Adds to the path the runs of a line string's consecutive segments that
+// meet the rectangle; false, with nothing added, when every segment meets
+// it (the string is then drawn whole, as it is).
+// `dev` holds the string's points on the picture.
+bool PathNear(cairo_t* cr, const Prim& p, const Clip& r, const std::vector<Pt>& dev) {
+    const size_t n = p.pts.size(), segments = p.closed ? n : (n > 0 ? n - 1 : 0);
+    std::vector<char> in(segments);
+    size_t count = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        const Pt &a = p.pts[i], &b = p.pts[(i + 1) % n];
+        in[i] = std::max(a.x, b.x) >= r.x0 && std::min(a.x, b.x) <= r.x1 && std::max(a.y, b.y) >= r.y0 &&
+                std::min(a.y, b.y) <= r.y1;
+        count += in[i] ? 1 : 0;
+    }
+    if (count == segments) return false;
+    // A closed string's runs start after a segment left out.
+    size_t start = 0;
+    if (p.closed)
+        while (in[start]) ++start;
+    for (size_t k = 0; k < segments; ++k) {
+        const size_t i = p.closed ? (start + k) % segments : k;
+        if (!in[i]) continue;
+        if (k == 0 || !in[p.closed ? (start + k - 1) % segments : k - 1])
+            cairo_move_to(cr, dev[i].x, dev[i].y);
+        const Pt& b = dev[(i + 1) % n];
+        cairo_line_to(cr, b.x, b.y);
+    }
+    return true;
+}
+
 
 // Where a text stands once its justification is applied: the start of its
 // baseline, its direction, its size (the font's em) and how much its glyphs
@@ -502,7 +581,8 @@ std::vector<Pt> DevicePoints(const Prim& p, double ox, double oy, double scale, 
 
 // Paints the picture onto a context of o.width x o.height units, a raster
 // one (PNG) or not (PDF).
-bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool raster, std::wstring* error) {
+bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool raster, std::wstring* error,
+           std::unique_ptr<ModelIndex>& index) {
     auto* bt = Peek<AcDbBlockTable>(db->blockTableId());
     const AcDbBlockTableRecord* block = nullptr;
     bool paper = false;
@@ -518,7 +598,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
         paper = true;
     }
     RenderView view = paper ? RenderView() : o.view;
-    Collector col(db, view);
+    Collector col(db, view, index);
     if (block) col.Block(block, AcGeMatrix3d(), Inherited(), 0, -1, paper);
     // Faces first, back to front; lines and texts on top in drawing order.
     std::stable_sort(col.prims.begin(), col.prims.end(), [](const Prim& a, const Prim& b) {
@@ -599,13 +679,20 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
         } else if (p.kind == Prim::Line) {
             if (!p.pts.empty()) {
                 double width = LineWidthOnPicture(p.weight, unitsPerMm, raster);
-                std::vector<Pt> d = DevicePoints(p, ox, oy, scale, width, raster);
                 cairo_set_line_width(cr, width);
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
                 if (!p.dashes.empty()) {
                     std::vector<double> dashes;
                     for (double v : p.dashes) dashes.push_back(v * unitsPerMm);
                     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+                }
+                std::vector<Pt> d = DevicePoints(p, ox, oy, scale, width, raster);
+                // In a viewport, only the runs of segments near its window.
+                if (p.clip >= 0 && ModelIndex::Enabled() &&
+                    PathNear(cr, p, Near(col.clips[static_cast<size_t>(p.clip)], scale), d)) {
+                    cairo_stroke(cr);
+                    cairo_restore(cr);
+                    continue;
                 }
                 cairo_move_to(cr, d[0].x, d[0].y);
                 for (size_t k = 1; k < d.size(); ++k) cairo_line_to(cr, d[k].x, d[k].y);
@@ -636,7 +723,8 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
 cairo_surface_t* Render(const AcDbDatabase* db, const RenderOptions& o, std::wstring* error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.width, o.height);
     cairo_t* cr = cairo_create(surface);
-    bool ok = Paint(cr, db, o, true, error);
+    std::unique_ptr<ModelIndex> index;
+    bool ok = Paint(cr, db, o, true, error, index);
     cairo_destroy(cr);
     if (!ok) {
         cairo_surface_destroy(surface);
@@ -656,9 +744,10 @@ bool RenderDrawingPdf(const std::string& path, const AcDbDatabase* db, const std
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pages[0].width, pages[0].height);
     cairo_t* cr = cairo_create(surface);
     bool ok = true;
+    std::unique_ptr<ModelIndex> index;  // one for every page
     for (const RenderOptions& o : pages) {
         cairo_pdf_surface_set_size(surface, o.width, o.height);
-        if (!(ok = Paint(cr, db, o, false, error))) break;
+        if (!(ok = Paint(cr, db, o, false, error, index))) break;
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
