@@ -15,6 +15,11 @@
 namespace {
 
 constexpr double kTolAnello = 1e-6;
+
+// The live roundabouts of the process. Made with the first and freed with the
+// last, so that a roundabout may outlive the module's other statics and the
+// module leaves nothing behind once every roundabout is gone.
+std::vector<CRotatoria3D*>* g_modelli = nullptr;
 bool IsCodiceAnello(const wchar_t* codice) {
     CString c(codice);
     return c == L"aCInt" || c == L"aCExt";
@@ -27,13 +32,16 @@ CRotatoria3D::CRotatoria3D() { Modelli().push_back(this); }
 CRotatoria3D::~CRotatoria3D() {
     auto& modelli = Modelli();
     modelli.erase(std::remove(modelli.begin(), modelli.end(), this), modelli.end());
+    if (modelli.empty()) {
+        delete g_modelli;
+        g_modelli = nullptr;
+    }
     liberaGruppi();
 }
 
 std::vector<CRotatoria3D*>& CRotatoria3D::Modelli() {
-    // Never destroyed: a roundabout may outlive the module's other statics.
-    static auto* modelli = new std::vector<CRotatoria3D*>();
-    return *modelli;
+    if (!g_modelli) g_modelli = new std::vector<CRotatoria3D*>();
+    return *g_modelli;
 }
 
 bool CRotatoria3D::segnalaSostituito() const {

@@ -95,26 +95,18 @@ datipoli* AsseTavole::Copia(int da, int a) const {
 }
 
 bool AsseTavole::PrimoIncrocio(const ads_point da, const ads_point a, ads_point punto) const {
-    const Scatola s{std::min(da[X], a[X]), std::min(da[Y], a[Y]), std::max(da[X], a[X]), std::max(da[Y], a[Y])};
-    datipoli *sonda = nullptr, *coda = nullptr;
-    AggpuntoDATIPOLI(da, 0, &sonda, &coda);
-    AggpuntoDATIPOLI(a, 0, &sonda, &coda);
+    // The crossing nearest the probe's start is its first along it.
+    const AcGePoint3dArray incroci = Incroci(da, a);
     bool trovato = false;
     double migliore = 0;
-    for (auto [primo, ultimo] : Tratti(s)) {
-        datipoli* parte = Copia(primo, ultimo);
-        AcGePoint3dArray incroci;
-        if (parte && Inters_2_DATIPOLI_2D(sonda, parte, incroci, 0, 0, 0) > 0) {
-            const double d = std::hypot(incroci[0].x - da[X], incroci[0].y - da[Y]);
-            if (!trovato || d < migliore) {
-                trovato = true;
-                migliore = d;
-                punto[X] = incroci[0].x, punto[Y] = incroci[0].y, punto[Z] = incroci[0].z;
-            }
+    for (int k = 0; k < incroci.length(); ++k) {
+        const double d = std::hypot(incroci[k].x - da[X], incroci[k].y - da[Y]);
+        if (!trovato || d < migliore) {
+            trovato = true;
+            migliore = d;
+            punto[X] = incroci[k].x, punto[Y] = incroci[k].y, punto[Z] = incroci[k].z;
         }
-        LiberaDATIPOLI(&parte);
     }
-    LiberaDATIPOLI(&sonda);
     return trovato;
 }
 

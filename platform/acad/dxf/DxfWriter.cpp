@@ -857,19 +857,22 @@ private:
             if (IsDictionary(o)) Dictionary(o, owner);
             else cw.Record(o->dxfName(), o->data(), H(id), owner, false);
         }
-        if (!m_layoutDict) {
-            w.Str(0, "DICTIONARY");
-            w.Handle(5, m_hLayoutDict);
-            w.Handle(330, H(m_root->objectId()));
-            w.Str(100, "AcDbDictionary");
-            w.Int(281, 1);
-            for (auto* l : m_layouts) {
-                w.Str(3, l->name());
-                w.Handle(350, H(l->objectId()));
-            }
-        }
+        if (!m_layoutDict) LayoutDictionary(H(m_root->objectId()));
         for (auto* l : m_layouts) Layout(l);
         return true;
+    }
+
+    // The dictionary of the drawing's layouts, owned by the root.
+    void LayoutDictionary(uint64_t root) {
+        w.Str(0, "DICTIONARY");
+        w.Handle(5, m_hLayoutDict);
+        w.Handle(330, root);
+        w.Str(100, "AcDbDictionary");
+        w.Int(281, 1);
+        for (auto* l : m_layouts) {
+            w.Str(3, l->name());
+            w.Handle(350, H(l->objectId()));
+        }
     }
 
     void Objects() {
@@ -893,15 +896,7 @@ private:
         w.Handle(330, m_hRoot);
         w.Str(100, "AcDbDictionary");
         w.Int(281, 1);
-        w.Str(0, "DICTIONARY");
-        w.Handle(5, m_hLayoutDict);
-        w.Handle(330, m_hRoot);
-        w.Str(100, "AcDbDictionary");
-        w.Int(281, 1);
-        for (auto* l : m_layouts) {
-            w.Str(3, l->name());
-            w.Handle(350, H(l->objectId()));
-        }
+        LayoutDictionary(m_hRoot);
         for (auto* l : m_layouts) Layout(l);
         w.Str(0, "ENDSEC");
     }
