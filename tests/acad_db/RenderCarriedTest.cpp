@@ -13,6 +13,7 @@
 #include "CarriedShapes.h"
 #include "DrawingRender.h"
 #include "DxfFile.h"
+#include "HostRunner.h"
 #include "HostText.h"
 
 namespace {
@@ -142,6 +143,21 @@ TEST_F(RenderCarriedTest, EachKindDrawsInItsColourWhereItStands) {
 
 TEST_F(RenderCarriedTest, KindsLeftOutAreNamedWithTheirCount) {
     EXPECT_EQ(vplat::LeftOutText(leftOut), L"3DSOLID x2, RAY x1");
+}
+
+// The host names what a picture leaves out once for each picture, however
+// many pages it draws.
+TEST(RenderCarriedHost, TheTranscriptNamesTheKindsLeftOut) {
+    TempFolder folder;
+    folder.Write("plan.dxf", Fixture());
+    HostRun r = RunHost(std::string(VORTANA_BIN) + "/vortana-cad",
+                        {"--drawing", folder.File("plan.dxf"), "--render", folder.File("a.png"), "--render",
+                         folder.File("b.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const std::string line = "[render] not drawn: 3DSOLID x2, RAY x1\n";
+    size_t at = r.transcript.find(line), count = 0;
+    for (; at != std::string::npos; at = r.transcript.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << r.transcript;
 }
 
 // A drawing of carried kinds only is fitted to them, not to an empty page.
