@@ -4,6 +4,7 @@
 // draw it names. The fixture's picture maps one drawing unit to one pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -174,6 +175,39 @@ TEST(RenderCarriedFit, ExtentsHoldTheCarriedKinds) {
     for (unsigned p : px) point += Shows(p, vplat::AciColor(5)), arc += Shows(p, vplat::AciColor(1));
     EXPECT_GT(point, 0);
     EXPECT_GT(arc, 20);
+}
+
+// Groups no program writes (angles and parameters far beyond a turn, not
+// numbers, counts larger than what follows) draw what they can and never
+// hang the render.
+TEST(RenderCarriedHostile, OutlandishGroupsDrawAndEnd) {
+    using vplat::DxfTag;
+    struct Case {
+        const wchar_t* kind;
+        vplat::DxfTags groups;
+        bool drawn;
+    } cases[] = {
+        {L"ARC", {DxfTag::Real(10, 0), DxfTag::Real(20, 0), DxfTag::Real(40, 5), DxfTag::Real(50, 1e300), DxfTag::Real(51, -1e300)}, true},
+        {L"ARC", {DxfTag::Real(40, 5), DxfTag::Real(50, 1e300), DxfTag::Real(51, std::nan(""))}, false},
+        {L"ARC", {DxfTag::Real(40, 5), DxfTag::Real(50, 720), DxfTag::Real(51, 810)}, true},
+        {L"ELLIPSE", {DxfTag::Real(11, 3), DxfTag::Real(21, 0), DxfTag::Real(40, 1), DxfTag::Real(41, 1e300), DxfTag::Real(42, -1e300)}, true},
+        {L"ELLIPSE", {DxfTag::Real(11, 3), DxfTag::Real(21, 0), DxfTag::Real(40, 1), DxfTag::Real(41, 5), DxfTag::Real(42, 1e9)}, true},
+        {L"HATCH", {DxfTag::Int(91, 1000000000), DxfTag::Int(92, 1), DxfTag::Int(93, 1000000000), DxfTag::Int(72, 2),
+                    DxfTag::Real(40, 5), DxfTag::Real(50, 1e300), DxfTag::Real(51, 0)}, true},
+        {L"HATCH", {DxfTag::Int(91, 3), DxfTag::Int(92, 2), DxfTag::Int(72, 1), DxfTag::Int(73, 1), DxfTag::Int(93, 1000000000),
+                    DxfTag::Real(10, 0), DxfTag::Real(20, 0), DxfTag::Real(42, 1e300), DxfTag::Real(10, 5), DxfTag::Real(20, 0)}, true},
+        {L"MTEXT", {DxfTag::Real(40, -2), DxfTag::Text(1, L"x")}, false},
+        {L"SPLINE", {DxfTag::Real(10, 1)}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<vplat::CarriedShape> shapes;
+        EXPECT_TRUE(vplat::CarriedShapes(c.kind, c.groups, shapes)) << vplat::WideToUtf8(c.kind);
+        EXPECT_EQ(!shapes.empty(), c.drawn) << vplat::WideToUtf8(c.kind);
+        for (const auto& sh : shapes) {
+            EXPECT_LE(sh.pts.size(), 4100u);
+            for (const auto& p : sh.pts) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    }
 }
 
 TEST(NoteText, FormattingCodesAreDroppedAndParagraphsSplit) {

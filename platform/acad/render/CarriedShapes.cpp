@@ -46,6 +46,13 @@ bool Finite(const Pts& pts) {
     return true;
 }
 
+// The counter-clockwise turn from one angle to another: above 0, a whole
+// turn at most (no turn at all is a whole one).
+double Sweep(double delta, double turn) {
+    double d = std::fmod(delta, turn);
+    return d <= 0 ? d + turn : d;
+}
+
 // An arc of a circle from a0 through a sweep (radians, negative clockwise).
 void ArcPoints(Pts& out, CarriedShape::P c, double r, double a0, double sweep) {
     if (!std::isfinite(r) || !std::isfinite(a0) || !std::isfinite(sweep)) return;
@@ -59,9 +66,10 @@ void ArcPoints(Pts& out, CarriedShape::P c, double r, double a0, double sweep) {
 // An arc of an ellipse (major axis end relative to the centre, minor to major
 // ratio) between two parameters, counter-clockwise.
 void EllipsePoints(Pts& out, CarriedShape::P c, CarriedShape::P major, double ratio, double t0, double t1) {
-    if (!std::isfinite(t0) || !std::isfinite(t1) || !std::isfinite(ratio)) return;
-    while (t1 <= t0) t1 += 2 * kPi;
+    if (!std::isfinite(t1 - t0) || !std::isfinite(ratio)) return;
+    // Parameters run from 0 to a full turn: a larger span is the whole ellipse.
     if (t1 - t0 > 2 * kPi) t1 = t0 + 2 * kPi;
+    else if (t1 <= t0) t1 = t0 + Sweep(t1 - t0, 2 * kPi);
     CarriedShape::P minor{-major.y * ratio, major.x * ratio};
     int steps = std::clamp(static_cast<int>((t1 - t0) / 0.02), 8, 2000);
     for (int k = 0; k <= steps; ++k) {
@@ -139,10 +147,9 @@ void HatchPaths(const DxfTags& t, std::vector<CarriedShape>& out) {
                     s.pts.push_back(At(g, 10)), s.pts.push_back(At(g, 11));
                     break;
                 case 2: {
-                    double a0 = TagReal(g, 50), a1 = TagReal(g, 51);
-                    while (a1 <= a0) a1 += 360;
+                    double a0 = TagReal(g, 50), sweep = Sweep(TagReal(g, 51) - a0, 360);
                     bool ccw = TagInt(g, 73, 1) != 0;
-                    ArcPoints(s.pts, At(g, 10), TagReal(g, 40), Deg(ccw ? a0 : -a0), Deg(ccw ? a1 - a0 : a0 - a1));
+                    ArcPoints(s.pts, At(g, 10), TagReal(g, 40), Deg(ccw ? a0 : -a0), Deg(ccw ? sweep : -sweep));
                     break;
                 }
                 case 3: {
@@ -263,10 +270,9 @@ bool CarriedShapes(std::wstring_view kind, const DxfTags& t, std::vector<Carried
         out.push_back(std::move(s));
     };
     if (kind == L"ARC") {
-        double a0 = TagReal(t, 50), a1 = TagReal(t, 51);
-        while (a1 <= a0 && std::isfinite(a0) && std::isfinite(a1)) a1 += 360;
+        double a0 = TagReal(t, 50);
         Pts pts;
-        ArcPoints(pts, At(t, 10), TagReal(t, 40), Deg(a0), Deg(a1 - a0));
+        ArcPoints(pts, At(t, 10), TagReal(t, 40), Deg(a0), Deg(Sweep(TagReal(t, 51) - a0, 360)));
         // Seen from below (extrusion 0, 0, -1): the plane's x is the world's -x.
         if (At(t, 210).x == 0 && ExtrusionZ(t) < 0)
             for (auto& p : pts) p.x = -p.x;
