@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -65,8 +67,17 @@ bool Render(const AcDbDatabase* db, const std::string& path, const std::string& 
         layouts.push_back(vplat::Utf8ToWide(layout));
     }
     std::vector<vplat::RenderOptions> pages;
+    // What the picture leaves out is named, so that it never hides what the file holds.
+    std::map<std::wstring, std::set<const void*>> leftOut;
+    struct Named {
+        std::map<std::wstring, std::set<const void*>>& kinds;
+        ~Named() {
+            if (!kinds.empty()) vplat::Transcript::Get().Event("render", L"not drawn: " + vplat::LeftOutText(kinds));
+        }
+    } named{leftOut};
     for (const std::wstring& l : layouts) {
         vplat::RenderOptions ro;
+        ro.leftOut = &leftOut;
         ro.layout = l;
         ro.view = view;
         ro.window = window;

@@ -3,6 +3,7 @@
 // the rest of the project.
 #include <sys/stat.h>
 
+#include "CarriedObjects.h"
 #include "DrawingFixture.h"
 #include "DrawingRender.h"
 #include "ModelIndex.h"
@@ -20,6 +21,13 @@ protected:
     T* Coloured(T* e, int colour) {
         e->setColorIndex(static_cast<Adesk::UInt16>(colour));
         return e;
+    }
+
+    static vplat::DxfTag R(int code, double v) { return vplat::DxfTag::Real(code, v); }
+    AcDbCarriedEntity* Carried(const wchar_t* kind, vplat::DxfTags groups, int colour) {
+        auto* e = new AcDbCarriedEntity(kind);
+        e->data() = std::move(groups);
+        return Coloured(e, colour);
     }
 
     AcDbPolyline* Lw(std::initializer_list<std::pair<AcGePoint2d, double>> vertices) {
@@ -69,6 +77,14 @@ protected:
                           [](AcDbViewport* vp) { vp->setTwistAngle(0.5); });
     }
 
+    void CarriedScene() {
+        // Kinds the model does not keep, as a file gives them: an arc, an
+        // ellipse and a note reaching in from outside.
+        Append(Carried(L"ARC", {R(10, -30), R(20, 50), R(30, 0), R(40, 45), R(50, -60), R(51, 60)}, 60));
+        Append(Carried(L"ELLIPSE", {R(10, 50), R(20, 130), R(11, 70), R(21, 0), R(40, 0.5), R(41, 0), R(42, 6.2832)}, 70));
+        Append(Carried(L"MTEXT", {R(10, -40), R(20, 20), R(40, 8), vplat::DxfTag::Text(1, L"Nota\\Pdi un altro programma")}, 80));
+    }
+
     std::vector<unsigned> Pixels(const wchar_t* layout) {
         vplat::RenderOptions o;
         o.width = o.height = 300;
@@ -104,6 +120,7 @@ protected:
 
 TEST_F(ViewportWindow, DrawsThePictureOfTheWholeModel) {
     Scene();
+    CarriedScene();
     for (const wchar_t* layout : {L"Diritta", L"Ruotata"}) {
         SCOPED_TRACE(vplat::WideToUtf8(layout));
         vplat::ModelIndex::SetEnabled(false);

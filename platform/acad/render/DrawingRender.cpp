@@ -13,9 +13,12 @@
 
 #include "AcDbAds.h"
 #include "BlockNesting.h"
+#include "CarriedObjects.h"
+#include "CarriedShapes.h"
 #include "HostText.h"
 #include "LineStyle.h"
 #include "ModelIndex.h"
+#include "RenderView.h"
 
 namespace vplat {
 
@@ -57,97 +60,6 @@ unsigned AciColor(int i) {
 
 namespace {
 
-// The unit view direction and the screen axes of a view that is not the plan.
-void Basis(const double direction[3], double d[3], double right[3], double up[3]) {
-    double n = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    for (int i = 0; i < 3; ++i) d[i] = direction[i] / n;
-    // (0, 0, 1) x d; straight down or up the z axis it vanishes: x stays right.
-    right[0] = -d[1], right[1] = d[0], right[2] = 0;
-    double r = std::hypot(right[0], right[1]);
-    if (r < 1e-12) {
-        right[0] = 1, right[1] = 0;
-    } else {
-        right[0] /= r, right[1] /= r;
-    }
-    up[0] = d[1] * right[2] - d[2] * right[1];
-    up[1] = d[2] * right[0] - d[0] * right[2];
-    up[2] = d[0] * right[1] - d[1] * right[0];
-}
-
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-}  // namespace
-
-bool RenderView::Parse(const std::string& text, std::wstring* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = Utf8ToWide("view \"" + text + "\": " + why);
-        return false;
-    };
-    if (text.empty() || text == "plan") {
-        plan = true;
-        direction[0] = 0, direction[1] = 0, direction[2] = 1;
-        return true;
-    }
-    double v[3] = {1, -1, 1};
-    if (text != "iso") {
-        std::string rest = text;
-        for (int i = 0; i < 3; ++i) {
-            size_t comma = rest.find(',');
-            if ((i < 2) != (comma != std::string::npos)) return fail("expected plan, iso or three numbers x,y,z");
-            std::string part = i < 2 ? rest.substr(0, comma) : rest;
-            rest = i < 2 ? rest.substr(comma + 1) : std::string();
-            char* end = nullptr;
-            v[i] = std::strtod(part.c_str(), &end);
-            if (part.empty() || *end != '\0' || !std::isfinite(v[i])) return fail("\"" + part + "\" is not a number");
-        }
-        if (v[0] == 0 && v[1] == 0 && v[2] == 0) return fail("the direction is the zero vector");
-    }
-    plan = false;
-    for (int i = 0; i < 3; ++i) direction[i] = v[i];
-    return true;
-}
-
-void RenderView::Project(const double p[3], double* x, double* y, double* depth) const {
-    if (plan) {
-        *x = p[0], *y = p[1], *depth = p[2];
-        return;
-    }
-    double d[3], right[3], up[3];
-    Basis(direction, d, right, up);
-    double q[3] = {p[0], p[1], p[2] * zscale};
-    *x = Dot(q, right), *y = Dot(q, up), *depth = Dot(q, d);
-}
-
-bool RenderWindow::Parse(const std::string& text, std::wstring* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = Utf8ToWide("window \"" + text + "\": " + why);
-        return false;
-    };
-    std::vector<double> v;
-    size_t start = 0;
-    while (true) {
-        size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        double x = std::strtod(part.c_str(), &end);
-        if (part.empty() || *end != '\0' || !std::isfinite(x)) return fail("\"" + part + "\" is not a number");
-        v.push_back(x);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    if (v.size() == 3) {
-        if (!(v[2] > 0)) return fail("the width is not above zero");
-        *this = RenderWindow{true, v[0], v[1], 0, 0, v[2]};
-        return true;
-    }
-    if (v.size() != 4) return fail("expected two corners x1,y1,x2,y2 or a centre and a width x,y,width");
-    if (v[0] == v[2] || v[1] == v[3]) return fail("the corners give a window of no width or no height");
-    *this = RenderWindow{true, std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3]), 0};
-    return true;
-}
-
-namespace {
-
 struct Pt {
     double x, y;
 };
@@ -169,6 +81,7 @@ struct Prim {
     // Texts: justification (72, and 73 or 74), width factor, obliquing.
     int hmode = 0, vmode = 0;
     double widthFactor = 1, oblique = 0;
+    bool dot = false;  // a point: a round dot of the line's width, two pixels at least
 };
 
 // What an entity drawn by block takes from the reference it is drawn
@@ -200,8 +113,9 @@ class Collector {
 public:
     // `index`: model space's index for the viewports, made when first needed
     // and kept by the caller for its next pages.
-    Collector(const AcDbDatabase* db, const RenderView& view, std::unique_ptr<ModelIndex>& index)
-        : m_db(db), m_view(view), m_index(index) {}
+    Collector(const AcDbDatabase* db, const RenderView& view, std::unique_ptr<ModelIndex>& index,
+              std::map<std::wstring, std::set<const void*>>* leftOut)
+        : m_db(db), m_view(view), m_index(index), m_leftOut(leftOut) {}
     std::vector<Prim> prims;
     std::vector<Clip> clips;
 
@@ -401,6 +315,8 @@ private:
             ref->subObjects(subs);
             for (AcDbObject* s : subs)
                 if (auto* a = AcDbAttribute::cast(s); a && !a->isErased()) Entity(a, m, style, depth, clip, paper);
+        } else if (auto* ce = AcDbCarriedEntity::cast(e)) {
+            Carried(ce, m, style, depth, clip, paper);
         } else if (auto* vp = AcDbViewport::cast(e)) {
             if (!paper || vp->number() == 1 || depth > 0) return;
             AcGePoint3d c = vp->centerPoint();
@@ -412,6 +328,48 @@ private:
             auto* bt = Peek<AcDbBlockTable>(m_db->blockTableId());
             if (auto* model = Peek<AcDbBlockTableRecord>(bt->find(ACDB_MODEL_SPACE)))
                 ModelInWindow(model, mm, static_cast<int>(clips.size()) - 1);
+        }
+    }
+
+    // An entity the model does not keep, drawn from its groups; a
+    // dimension is its block, drawn where it stands.
+    void Carried(const AcDbCarriedEntity* e, const AcGeMatrix3d& m, const Inherited& style, int depth, int clip,
+                 bool paper) {
+        const std::wstring_view kind = e->dxfName();
+        if (kind == L"DIMENSION") {
+            auto* bt = Peek<AcDbBlockTable>(m_db->blockTableId());
+            std::wstring name = TagText(e->data(), 2);
+            if (auto* b = name.empty() ? nullptr : Peek<AcDbBlockTableRecord>(bt->find(name))) {
+                Block(b, m, style, depth + 1, clip, paper);
+                return;
+            }
+        }
+        std::vector<CarriedShape> shapes;
+        if (!CarriedShapes(kind, e->data(), shapes)) {
+            if (m_leftOut) (*m_leftOut)[std::wstring(kind)].insert(e);
+            return;
+        }
+        const unsigned color = AciColor(style.color);
+        for (const CarriedShape& s : shapes) {
+            std::vector<Pt> pts;
+            for (const CarriedShape::P& q : s.pts) pts.push_back(P(AcGePoint3d(q.x, q.y, 0), m));
+            if (s.kind == CarriedShape::Fill) {
+                prims.emplace_back(Prim::Face, std::move(pts), true, color, clip);
+            } else if (s.kind == CarriedShape::Text) {
+                const CarriedShape::P q = s.pts[0];
+                const double c = std::cos(s.angle), sn = std::sin(s.angle);
+                Pt up = P(AcGePoint3d(q.x - sn * s.height, q.y + c * s.height, 0), m);
+                Pt along = P(AcGePoint3d(q.x + c, q.y + sn, 0), m);
+                Prim pr(Prim::Text, {pts[0], pts[0]}, false, color, clip);
+                pr.text = s.text;
+                pr.height = std::hypot(up.x - pts[0].x, up.y - pts[0].y);
+                pr.angle = std::atan2(along.y - pts[0].y, along.x - pts[0].x);
+                pr.hmode = s.hmode, pr.vmode = s.vmode;
+                prims.push_back(std::move(pr));
+            } else {
+                Add(std::move(pts), s.closed, style, clip);
+                if (s.kind == CarriedShape::Dot) prims.back().dot = true;
+            }
         }
     }
 
@@ -441,6 +399,7 @@ private:
     ExpansionBudget m_budget;
     std::unique_ptr<ModelIndex>& m_index;
     const std::vector<PolyVertex>* m_piece = nullptr;  // an open piece of the polyline drawn
+    std::map<std::wstring, std::set<const void*>>* m_leftOut;
 };
 
 }  // namespace
@@ -598,7 +557,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
         paper = true;
     }
     RenderView view = paper ? RenderView() : o.view;
-    Collector col(db, view, index);
+    Collector col(db, view, index, o.leftOut);
     if (block) col.Block(block, AcGeMatrix3d(), Inherited(), 0, -1, paper);
     // Faces first, back to front; lines and texts on top in drawing order.
     std::stable_sort(col.prims.begin(), col.prims.end(), [](const Prim& a, const Prim& b) {
@@ -694,6 +653,12 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
                     cairo_restore(cr);
                     continue;
                 }
+                if (p.dot) {
+                    cairo_arc(cr, d[0].x, d[0].y, std::max(width, 2.0) / 2 + 0.5, 0, 6.283185307179586);
+                    cairo_fill(cr);
+                    cairo_restore(cr);
+                    continue;
+                }
                 cairo_move_to(cr, d[0].x, d[0].y);
                 for (size_t k = 1; k < d.size(); ++k) cairo_line_to(cr, d[k].x, d[k].y);
                 if (p.closed) cairo_close_path(cr);
@@ -769,6 +734,13 @@ std::vector<std::wstring> PaperLayoutNames(const AcDbDatabase* db) {
     std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::wstring> out;
     for (auto& t : tabs) out.push_back(t.second);
+    return out;
+}
+
+std::wstring LeftOutText(const std::map<std::wstring, std::set<const void*>>& leftOut) {
+    std::wstring out;
+    for (const auto& [kind, entities] : leftOut)
+        out += (out.empty() ? L"" : L", ") + kind + L" x" + std::to_wstring(entities.size());
     return out;
 }
 

@@ -4,6 +4,8 @@
 // unit: a PNG's pixel, a PDF's point.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,12 @@ struct RenderOptions {
     // Model space only; paper-space layouts are always drawn in plan, whole.
     RenderView view;
     RenderWindow window;
+    // Filled, when given, with the kinds of entity the render does not draw
+    // that it met, each with the entities of that kind.
+    std::map<std::wstring, std::set<const void*>>* leftOut = nullptr;
 };
+// The kinds left out as "KIND xN, ..." (empty when none).
+std::wstring LeftOutText(const std::map<std::wstring, std::set<const void*>>& leftOut);
 bool RenderDrawingPng(const std::string& path, const AcDbDatabase* db, const RenderOptions& options,
                       std::wstring* error);
 // One page per options in a PDF, each of width x height points.

@@ -8,6 +8,8 @@
 #include "AcDbPolylines.h"
 #include "AcDbText.h"
 #include "BlockNesting.h"
+#include "CarriedObjects.h"
+#include "CarriedShapes.h"
 
 namespace vplat {
 
@@ -77,6 +79,7 @@ public:
             Point(ref->position(), m, 0);
             return true;
         }
+        if (auto* c = AcDbCarriedEntity::cast(e)) return Carried(c, m, depth, s);
         AcDbExtents ext;
         if (e->getGeomExtents(ext) != Acad::eOk) return false;
         const AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
@@ -86,6 +89,31 @@ public:
     }
 
 private:
+    // A kind the model does not keep: what the render draws of it; a
+    // dimension its block. Kinds the render leaves out have no reach.
+    bool Carried(const AcDbCarriedEntity* e, const AcGeMatrix3d& m, int depth, double s) {
+        if (std::wstring_view(e->dxfName()) == L"DIMENSION") {
+            auto* bt = Peek<AcDbBlockTable>(e->database()->blockTableId());
+            const std::wstring name = TagText(e->data(), 2);
+            if (auto* b = name.empty() ? nullptr : Peek<AcDbBlockTableRecord>(bt->find(name))) {
+                for (AcDbObjectId id : b->entityIds()) {
+                    auto* sub = Peek<AcDbEntity>(id);
+                    if (sub && !sub->isErased() && !Of(sub, m, depth + 1)) return false;
+                }
+                return true;
+            }
+        }
+        std::vector<CarriedShape> shapes;
+        if (!CarriedShapes(e->dxfName(), e->data(), shapes)) return false;
+        for (const CarriedShape& sh : shapes) {
+            // A note's line stays within its length and height of its anchor.
+            const double r = sh.kind == CarriedShape::Text
+                                 ? (0.6 * sh.height * static_cast<double>(sh.text.size()) + 2 * sh.height) * s
+                                 : 0;
+            for (const CarriedShape::P& p : sh.pts) Point(AcGePoint3d(p.x, p.y, 0), m, r);
+        }
+        return true;
+    }
     static double Scale(const AcGeMatrix3d& m) {
         double s = 0;
         for (int c = 0; c < 3; ++c) s = std::max(s, std::sqrt(m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c)));
