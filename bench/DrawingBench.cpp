@@ -17,6 +17,7 @@
 
 #include "DrawingDump.h"
 #include "DxfFile.h"
+#include "OpenPeak.h"
 #include "HostText.h"
 
 namespace {
@@ -101,12 +102,8 @@ void OpenPeakMemory(benchmark::State& state) {
     const std::string& path = SourceFile();
     double peakMb = -1;
     for (auto _ : state) {
-        std::string cmd = "VORTANA_OPEN_ONLY='" + path + "' /proc/" + std::to_string(getpid()) + "/exe";
-        FILE* p = popen(cmd.c_str(), "r");
-        long kb = -1;
         double ms = -1;
-        if (!p || std::fscanf(p, "%ld %lf", &kb, &ms) != 2) kb = -1;
-        if (p) pclose(p);
+        const long kb = OpenInFreshProcess(path, &ms);
         if (kb < 0) state.SkipWithError("the opening process failed");
         peakMb = std::max(peakMb, kb / 1024.0);
         state.SetIterationTime(ms > 0 ? ms / 1000 : 0);
@@ -174,18 +171,7 @@ BENCHMARK(EzdxfRead)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTim
 BENCHMARK(EzdxfWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
-    // The child of OpenPeakMemory: open the file, tell the peak and go.
-    if (const char* only = std::getenv("VORTANA_OPEN_ONLY")) {
-        auto start = std::chrono::steady_clock::now();
-        AcDbDatabase db(false);
-        if (!vplat::ReadDxfFile(only, &db, nullptr)) return 1;
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld %.1f\n", usage.ru_maxrss, ms);
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
+    RunAsOpenOnlyProcess();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

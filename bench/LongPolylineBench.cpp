@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "DxfFile.h"
+#include "OpenPeak.h"
 
 namespace {
 
@@ -88,12 +89,8 @@ void OpenPeakMemory(benchmark::State& state, bool lightweight) {
     const std::string& path = File(lightweight, static_cast<int>(state.range(0)));
     long peak = -1;
     for (auto _ : state) {
-        std::string cmd = "VORTANA_OPEN_ONLY='" + path + "' /proc/" + std::to_string(getpid()) + "/exe";
-        FILE* p = popen(cmd.c_str(), "r");
-        long kb = -1;
         double ms = -1;
-        if (!p || std::fscanf(p, "%ld %lf", &kb, &ms) != 2) kb = -1;
-        if (p) pclose(p);
+        const long kb = OpenInFreshProcess(path, &ms);
         if (kb < 0) state.SkipWithError("the opening process failed");
         peak = std::max(peak, kb);
         state.SetIterationTime(ms > 0 ? ms / 1000 : 0);
@@ -112,18 +109,7 @@ BENCHMARK(LwPolylineOpenPeak)->Arg(400000)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(PolylineOpenPeak)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
-    // The child of the peak measures: open the file, tell the peak and go.
-    if (const char* only = std::getenv("VORTANA_OPEN_ONLY")) {
-        auto start = std::chrono::steady_clock::now();
-        AcDbDatabase db(false);
-        if (!vplat::ReadDxfFile(only, &db, nullptr)) return 1;
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld %.1f\n", usage.ru_maxrss, ms);
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
+    RunAsOpenOnlyProcess();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -129,6 +129,19 @@ __attribute__((noinline)) int MeasuredDisTr(AcDbDatabase* db) {
     return g.DisegnaTavole();
 }
 
+// The road laid out on its sheets, as the command lays it out.
+bool Disposto(Progetto& progetto) {
+    std::wstring error;
+    vplat::Script::Get().Clear();
+    return vplat::Script::Get().Load(progetto.risposte, &error) && MeasuredDisTr(&progetto.db) == 0;
+}
+
+// A file of that name in the temporary folder.
+std::string TemporaryFile(const char* name) {
+    const char* t = std::getenv("TMPDIR");
+    return std::string(t && *t ? t : "/tmp") + name;
+}
+
 void DisTr(benchmark::State& state) {
     Ambiente();
     std::wstring error;
@@ -159,15 +172,11 @@ __attribute__((noinline)) bool MeasuredSheetPdf(const std::string& path, AcDbDat
 void SheetPdf(benchmark::State& state) {
     Ambiente();
     Progetto progetto(static_cast<double>(state.range(0)), true);
-    std::wstring error;
-    vplat::Script::Get().Clear();
-    vplat::Script::Get().Load(progetto.risposte, &error);
-    if (MeasuredDisTr(&progetto.db) != 0) state.SkipWithError("the command stopped");
+    if (!Disposto(progetto)) state.SkipWithError("the command stopped");
     // The sheet of the first kilometre's middle.
     const std::vector<std::wstring> fogli = vplat::PaperLayoutNames(&progetto.db);
     const std::wstring foglio = fogli.size() > 3 ? fogli[3] : fogli.back();
-    const char* t = std::getenv("TMPDIR");
-    const std::string path = std::string(t && *t ? t : "/tmp") + "/vortana_bench_sheet.pdf";
+    const std::string path = TemporaryFile("/vortana_bench_sheet.pdf");
     for (auto _ : state)
         if (!MeasuredSheetPdf(path, &progetto.db, foglio)) state.SkipWithError("the page was not drawn");
     struct stat st {};
@@ -191,14 +200,10 @@ __attribute__((noinline)) bool MeasuredAllSheetsPdf(const std::string& path, AcD
 void AllSheetsPdf(benchmark::State& state) {
     Ambiente();
     Progetto progetto(static_cast<double>(state.range(0)), true);
-    std::wstring error;
-    vplat::Script::Get().Clear();
-    vplat::Script::Get().Load(progetto.risposte, &error);
-    if (MeasuredDisTr(&progetto.db) != 0) state.SkipWithError("the command stopped");
+    if (!Disposto(progetto)) state.SkipWithError("the command stopped");
     std::vector<std::wstring> fogli = vplat::PaperLayoutNames(&progetto.db);
     fogli.erase(fogli.begin());  // Layout1, empty
-    const char* t = std::getenv("TMPDIR");
-    const std::string path = std::string(t && *t ? t : "/tmp") + "/vortana_bench_sheets.pdf";
+    const std::string path = TemporaryFile("/vortana_bench_sheets.pdf");
     for (auto _ : state)
         if (!MeasuredAllSheetsPdf(path, &progetto.db, fogli)) state.SkipWithError("the pages were not drawn");
     struct stat st {};
