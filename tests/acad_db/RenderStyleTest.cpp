@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DrawingFixture.h"
+#include "DxfFile.h"
 #include "DrawingRender.h"
 #include "LineStyle.h"
 
@@ -221,6 +222,38 @@ TEST_F(DrawingTest, LinesAreDrawnInTheirLineType) {
         for (int x = 30; x < 370; ++x) gaps += At(px, x, row) == 0xFFFFFFu && At(px, x - 1, row) != 0xFFFFFFu;
         if (c.dashed) EXPECT_GT(gaps, 5) << c.what;
         else EXPECT_EQ(gaps, 0) << c.what;
+    }
+}
+
+// A drawing of another program names line types by group 6, which the
+// reader keeps among the groups no call reads: its lines are dashed all the
+// same, by their own line type or their layer's.
+TEST(RenderLineStyleRead, LineTypesOfAFileAreDrawn) {
+    const char* kFile =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+        "0\nLAYER\n2\nASSI\n70\n0\n62\n7\n6\nDASHDOT\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\nASSI\n10\n20\n20\n200\n30\n0\n11\n380\n21\n200\n31\n0\n"
+        "0\nLINE\n8\n0\n6\nDASHED\n10\n20\n20\n150\n30\n0\n11\n380\n21\n150\n31\n0\n"
+        "0\nLINE\n8\n0\n10\n20\n20\n100\n30\n0\n11\n380\n21\n100\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(kFile, &db, &error)) << vplat::WideToUtf8(error);
+    const std::vector<unsigned> px = Picture(&db);
+    const struct {
+        const char* what;
+        int y;
+        bool dashed;
+    } casi[] = {{"the layer's DASHDOT", 200, true}, {"its own DASHED", 150, true}, {"continuous", 100, false}};
+    for (const auto& c : casi) {
+        int row = kH - c.y, gaps = 0;
+        for (int x = 30; x < 370; ++x) gaps += At(px, x, row) == 0xFFFFFFu && At(px, x - 1, row) != 0xFFFFFFu;
+        if (c.dashed) {
+            EXPECT_GT(gaps, 5) << c.what;
+        } else {
+            EXPECT_EQ(gaps, 0) << c.what;
+        }
     }
 }
 

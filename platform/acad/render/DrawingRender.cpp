@@ -159,10 +159,19 @@ private:
 
     // The line type by name, as far as the drawing keeps one: group 6 of the
     // entity and of its layer.
+    // The line type an object names (6): the one a file gave it, kept among
+    // the groups the model does not read, else its own (a layer's own is
+    // "Continuous" until it is given another).
+    static std::wstring LineTypeGroup(const AcDbObject* o) {
+        if (const DxfTags* extra = ExtraGroups(o))
+            if (const DxfTag* t = FindTag(*extra, 6); t && t->kind == DxfTag::Kind::Text) return std::wstring(t->s());
+        return TagText(o->data(), 6);
+    }
+
     std::wstring LineTypeOf(const AcDbEntity* e, const AcDbLayerTableRecord* l, const Inherited& in, int depth) {
-        std::wstring own = TagText(e->data(), 6);
+        std::wstring own = LineTypeGroup(e);
         if (OnBlockLayer(e, depth) && (own.empty() || EqualNoCase(own, L"BYLAYER"))) own = L"BYBLOCK";
-        return LineTypeName(own, l ? TagText(l->data(), 6) : std::wstring(), in.linetype);
+        return LineTypeName(own, l ? LineTypeGroup(l) : std::wstring(), in.linetype);
     }
 
     Pt P(const AcGePoint3d& p, const AcGeMatrix3d& m) const {
