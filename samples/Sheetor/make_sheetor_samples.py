@@ -37,7 +37,9 @@ def audited(doc, path):
 
 
 def cartiglio(path):
-    doc = ezdxf.new("R2000")
+    # Drawn in the sheet's millimetres, and saying so: the sheet layout
+    # scales a title block of other units.
+    doc = ezdxf.new("R2000", units=4)
     msp = doc.modelspace()
     doc.layers.add("CARTIGLIO", lineweight=50)
     doc.layers.add("CARTIGLIO-TESTI", lineweight=25)

@@ -505,3 +505,16 @@ TEST_F(DisTrTest, ATitleBlockInOtherUnitsIsScaledToMillimetres) {
         }
     }
 }
+
+// The title block the installation ships is drawn in millimetres and says
+// so: it stands on the sheet at its own size.
+TEST_F(DisTrTest, TheShippedTitleBlockStandsAtItsSize) {
+    Scenario();
+    const std::wstring file = vplat::Utf8ToWide(VORTANA_BIN "/Sheetor/Cartiglio.dwg");
+    Script(Risposte(m_a, L"<enter>", file, L"dialog 101 click 1\n"));
+    ASSERT_EQ(Esegui(), 0);
+    std::vector<AcDbBlockReference*> rif = DelLayout<AcDbBlockReference>(L"T45");
+    ASSERT_EQ(rif.size(), 1u);
+    EXPECT_EQ(rif[0]->scaleFactors().sx, 1.0);
+    EXPECT_EQ(CommandLine().find(L"scalato"), std::wstring::npos) << vplat::WideToUtf8(CommandLine());
+}
