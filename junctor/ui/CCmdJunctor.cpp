@@ -160,11 +160,26 @@ void CCmdJunctor::CostruisciRami(CJunctorSettings* settings) {
     // and the earlier one keeps its polylines and records as they were.
     CString precedenti[2];
     CercaPrecedenti(precedenti[0], precedenti[1]);
+    // A copy of an earlier leg carries its id, and the replacement would
+    // erase it with the leg; kept, it would carry an id whose lane records
+    // went with the leg. Such a leg is not drawn again: which copy to give
+    // up is the designer's choice.
+    bool copiato[2] = {false, false};
+    for (int i = 0; i < 2; ++i) copiato[i] = !precedenti[i].IsEmpty() && CopieId(precedenti[i]) > 1;
     CSecondariaJunctor* const rami[] = {m_in, m_out};
     for (int i = 0; i < 2; ++i) {
         CSecondariaJunctor* ramo = rami[i];
         const CString& precedente = precedenti[i];
         if (!ramo || !ramo->GetSelezionata() || !m_principale) continue;
+        if (copiato[i]) {
+            m_log += TranslateText(L" - Ramo ");
+            m_log += ramo->GetVersoTesto() + L": ";
+            m_log += TranslateText(L"l'identificativo dell'intersezione disegnata prima è portato da più copie nel "
+                                   L"disegno: intersezione non ridisegnata, il disegno resta com'era. Cancellare "
+                                   L"prima le copie da non sostituire.\r\n");
+            m_tuttiCostruiti = false;
+            continue;
+        }
         CString id;
         const bool costruito = CostruisciRamo(ramo, settings, id);
         if (precedente.IsEmpty()) continue;

@@ -68,6 +68,11 @@ public:
     bool RimuoviRecordId(const ads_name asse);
     // Whether the alignment of an axis holds a lane record of the id.
     static bool HaRecordId(const ads_name asse, const CString& id);
+    // How many copies of an intersection carry the id in the drawing (a
+    // copy keeps the extended data): 0 when no polyline carries it, 1 for
+    // the pieces as the command drew them (some erased or moved), more when
+    // a designer copied them (`PezziDellaCopia`).
+    static int CopieId(const CString& id);
 
     // The earlier drawing of a leg that was built again: the id's lane
     // records, then its polylines, these only once the records are gone.
@@ -83,7 +88,9 @@ public:
     // The build of every checked leg, with the error dialog on a failure.
     // A leg drawn earlier for the same roads is replaced only by a leg built
     // whole; a refused leg then takes away what it drew and recorded, the
-    // earlier one stays as it was and the log says so.
+    // earlier one stays as it was and the log says so. A leg whose earlier
+    // drawing was copied (its id carried by several copies) is not built:
+    // every copy and the id's lane records stay, and the log says why.
     void CostruisciRami(CJunctorSettings* settings);
     // The build of one leg under a new id (given back in `id`); false, with
     // the builder's log in the command's, when the leg was not built whole.

@@ -9,6 +9,7 @@
 
 #include "CCmdJunctor.h"
 #include "CConstrJunctor.h"
+#include "CopieIntersezione.h"
 #include "DatiEstesi.h"
 #include "ICTRACCIATO.h"
 #include "LeggiDatiPoli.h"
@@ -166,6 +167,24 @@ bool CCmdJunctor::CancellaDaId() {
         if (!t.empty() && t[0] == m_id) EraseEntityDaId(id, disegno);
     }
     return true;
+}
+
+int CCmdJunctor::CopieId(const CString& id) {
+    if (id.IsEmpty()) return 0;
+    SelezioneIntersezioni selezione(id);
+    if (!selezione.Valida()) return 0;
+    std::vector<PezzoIntersezione> pezzi;
+    for (Adesk::Int32 i = 0; i < selezione.Numero(); ++i) {
+        ads_name nome;
+        AcDbObjectId oggetto;
+        if (!selezione.Entita(i, nome, oggetto)) continue;
+        const std::vector<CString> t = Testi(oggetto, 2);
+        if (!t.empty() && t[0] == id) pezzi.push_back(LeggiPezzo(oggetto, t.size() > 1 ? t[1] : CString()));
+    }
+    if (pezzi.empty()) return 0;
+    int copie = 1;
+    PezziDellaCopia(pezzi, 0, copie);
+    return copie;
 }
 
 bool CCmdJunctor::RimuoviRecordId(const ads_name asse) {

@@ -1,4 +1,5 @@
-// Deleting and updating a drawn leg by its id, and the offset test command.
+// Deleting and updating a drawn leg by its id, a copied leg drawn again, and
+// the offset test command.
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -623,5 +624,114 @@ TEST_F(CopiaSpostaTest, UpdateOfAMovedLegRebuildsThatLeg) {
         ids[k.ramo] = nuovo;
     }
 }
+
+
+// The crossing drawn again on the same roads after a designer edited one of
+// its legs, 80 m along the main road (its own side kept).
+struct CasoRidisegnoCopia {
+    const char* nome;
+    enum { kNessuna, kCopia, kCopiaSenzaPezzo, kSposta } modifica;
+    int ramo;            // the leg edited: 0 In (south), 1 Out (north)
+    bool scelti[2];      // the legs checked for "Disegna"
+    bool sostituiti[2];  // the legs expected under a new id
+};
+
+const CasoRidisegnoCopia kRidisegniCopia[] = {
+    {"no_copy_both_replaced", CasoRidisegnoCopia::kNessuna, 0, {true, true}, {true, true}},
+    {"moved_leg_replaced", CasoRidisegnoCopia::kSposta, 1, {true, true}, {true, true}},
+    {"out_copied_kept_in_replaced", CasoRidisegnoCopia::kCopia, 1, {true, true}, {true, false}},
+    {"in_copied_only_in_checked", CasoRidisegnoCopia::kCopia, 0, {true, false}, {false, false}},
+    {"out_copied_only_in_checked", CasoRidisegnoCopia::kCopia, 1, {true, false}, {true, false}},
+    {"in_copy_lacks_a_piece", CasoRidisegnoCopia::kCopiaSenzaPezzo, 0, {true, true}, {false, true}},
+};
+
+void PrintTo(const CasoRidisegnoCopia& caso, std::ostream* os) { *os << caso.nome; }
+
+class RidisegnoCopiaTest : public CopiaSpostaTest, public ::testing::WithParamInterface<CasoRidisegnoCopia> {};
+
+// A leg whose id a copy carries too is not drawn again: the copy the
+// designer did not touch would go without a word, or be left with an id
+// whose lane records went with the replaced leg. Both copies stay, with
+// the records, and the error dialog says why; the other leg is replaced as
+// before, and so is a leg without copies, moved or not. Before, every
+// polyline of the earlier id went, the copy with it.
+TEST_P(RidisegnoCopiaTest, ACopiedLegIsKeptAndTheLogSaysWhy) {
+    const CasoRidisegnoCopia& caso = GetParam();
+    const std::wstring vecchi[] = {L"1000000", L"1000001"};
+    const double dx = caso.ramo == 0 ? -80 : 80;
+    if (caso.modifica == CasoRidisegnoCopia::kSposta) Sposta(vecchi[caso.ramo], dx, 0);
+    if (caso.modifica == CasoRidisegnoCopia::kCopia || caso.modifica == CasoRidisegnoCopia::kCopiaSenzaPezzo) {
+        const std::vector<AcDbObjectId> copia = Copia(vecchi[caso.ramo], dx, 0);
+        ASSERT_EQ(copia.size(), 12u);
+        if (caso.modifica == CasoRidisegnoCopia::kCopiaSenzaPezzo) {
+            ASSERT_EQ(EraseEntityDaId(DiCodice(copia, L"rBEOUT"), m_db.get()), Acad::eOk);
+        }
+    }
+    const auto prima = PerId();
+    const std::vector<stato::Record> recordPrima[] = {RecordDi(Asse(), vecchi[0]), RecordDi(Asse(), vecchi[1])};
+    const Dump disegnoPrima = Disegno(m_db.get());
+    size_t rifiutati = 0, sostituiti = 0;
+    for (int i = 0; i < 2; ++i) {
+        rifiutati += caso.scelti[i] && !caso.sostituiti[i];
+        sostituiti += caso.sostituiti[i];
+    }
+
+    comando::TestiErrori errori;
+    vplat::Clock::Get().Set(3000000);
+    Script(std::wstring(L"tracciato SS 1\ntracciato SP 2\n") + (rifiutati ? L"dialog 7003 key ESCAPE\n" : L""));
+    comando::Passi(SelezionaECostruisci([&caso](CCmdJunctor& c, CJunctorSettings&) {
+        c.GetIn()->SetSelezionata(caso.scelti[0] ? 1 : 0);
+        c.GetOut()->SetSelezionata(caso.scelti[1] ? 1 : 0);
+    }));
+    CCmdJunctor c;
+    ASSERT_TRUE(c.Nuova());
+    vplat::ModalLoop::SetIdleHook(nullptr);
+    EXPECT_TRUE(Mismatches().empty());
+    EXPECT_TRUE(Messaggi().empty());
+    EXPECT_EQ(c.GetTuttiCostruiti(), rifiutati == 0);
+    const std::wstring log(c.GetLog());
+    const std::wstring kRiga =
+        L"l'identificativo dell'intersezione disegnata prima è portato da più copie nel disegno: intersezione non "
+        L"ridisegnata, il disegno resta com'era. Cancellare prima le copie da non sostituire.\r\n";
+    ASSERT_EQ(errori.testi.size(), rifiutati ? 1u : 0u);
+    if (rifiutati) {
+        EXPECT_EQ(errori.testi[0], log);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const bool rifiutato = caso.scelti[i] && !caso.sostituiti[i];
+        const std::wstring riga = std::wstring(i == 0 ? L" - Ramo In: " : L" - Ramo Out: ") + kRiga;
+        EXPECT_EQ(log.find(riga) != std::wstring::npos, rifiutato) << U8(log);
+    }
+
+    const auto dopo = PerId();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "In" : "Out");
+        if (caso.sostituiti[i]) {
+            EXPECT_FALSE(dopo.count(vecchi[i]));
+            EXPECT_TRUE(RecordDi(Asse(), vecchi[i]).empty());
+            continue;
+        }
+        // Every piece of the id, both copies, and its records as they were.
+        ASSERT_TRUE(dopo.count(vecchi[i]));
+        EXPECT_EQ(dopo.at(vecchi[i]), prima.at(vecchi[i]));
+        EXPECT_EQ(RecordDi(Asse(), vecchi[i]), recordPrima[i]);
+    }
+    size_t nuovi = 0;
+    for (const auto& [id, polilinee] : dopo) {
+        if (id == vecchi[0] || id == vecchi[1]) continue;
+        ++nuovi;
+        EXPECT_EQ(polilinee.size(), 12u) << U8(id);
+        EXPECT_FALSE(RecordDi(Asse(), id).empty()) << U8(id);
+    }
+    EXPECT_EQ(nuovi, sostituiti);
+    if (!sostituiti) {
+        const Dump disegnoDopo = Disegno(m_db.get());
+        EXPECT_TRUE(disegnoDopo.resto == disegnoPrima.resto) << "the drawing changed";
+        EXPECT_EQ(disegnoDopo.handseed, disegnoPrima.handseed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RidisegnoCopiaTest, ::testing::ValuesIn(kRidisegniCopia),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
