@@ -1,5 +1,7 @@
-// Window classes, the window tree, geometry, styles, text, show and enable,
-// hit testing, invalidation and painting.
+// Window classes, the window tree (creation, destruction, parents, owners
+// and z-order) and what a window holds: its styles and words, id, text and
+// properties. Where windows stand and how they are shown is in
+// WinWindowPlacement.cpp, their painting in WinWindowPaint.cpp.
 #include <algorithm>
 #include <cwctype>
 #include <unordered_map>
@@ -61,48 +63,16 @@ WindowClass* FindClass(HINSTANCE instance, LPCWSTR name) {
     return global;
 }
 
-int FrameThickness(const Window* w) {
-    int t = 0;
-    if ((w->style & WS_CAPTION) == WS_DLGFRAME || (w->style & WS_CAPTION) == WS_CAPTION ||
-        (w->exStyle & WS_EX_DLGMODALFRAME)) {
-        t = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
-    } else if (w->style & WS_THICKFRAME) {
-        t = GetSystemMetrics(SM_CXFRAME);
-    } else if (w->style & WS_BORDER) {
-        t = GetSystemMetrics(SM_CXBORDER);
-    }
-    if (w->exStyle & WS_EX_CLIENTEDGE) t += GetSystemMetrics(SM_CXEDGE);
-    if (w->exStyle & WS_EX_STATICEDGE) t += GetSystemMetrics(SM_CXBORDER);
-    return t;
-}
-
 }  // namespace
 
-int CaptionHeight(const Window* w) {
-    if ((w->style & WS_CAPTION) != WS_CAPTION) return 0;
-    return (w->exStyle & WS_EX_TOOLWINDOW) ? 17 : GetSystemMetrics(SM_CYCAPTION);
-}
-
 namespace {
-
-RECT ScreenRectOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w) return RECT{};
-    RECT r = w->rect;
-    if (w->parent) {
-        RECT pc = ClientRectInTop(w->parent);
-        HWND top = TopLevelOf(w->parent);
-        Window* t = Find(top);
-        if (t) OffsetRect(&pc, t->rect.left, t->rect.top);
-        OffsetRect(&r, pc.left, pc.top);
-    }
-    return r;
-}
 
 void Unlink(Window* w) {
     auto& list = w->parent ? Find(w->parent)->children : M().topLevels;
     list.erase(std::remove(list.begin(), list.end(), w->handle), list.end());
 }
+
+}  // namespace
 
 void Link(Window* w, HWND after) {
     auto& list = w->parent ? Find(w->parent)->children : M().topLevels;
@@ -116,17 +86,6 @@ void Link(Window* w, HWND after) {
         list.insert(it == list.end() ? list.end() : it + 1, w->handle);
     }
 }
-
-void SendSizeMessages(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w) return;
-    RECT c = ClientInWindow(w);
-    SendMessageW(hwnd, WM_SIZE, 0, MAKELPARAM(c.right - c.left, c.bottom - c.top));
-}
-
-void InvalidateTree(HWND hwnd, const RECT* r, bool erase, bool frame, bool allChildren);
-
-}  // namespace
 
 Window* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
@@ -146,128 +105,8 @@ HWND TopLevelOf(HWND hwnd) {
     return w ? w->handle : nullptr;
 }
 
-RECT ClientInWindow(const Window* w) {
-    int t = FrameThickness(w);
-    RECT c{t, t + CaptionHeight(w), w->rect.right - w->rect.left - t, w->rect.bottom - w->rect.top - t};
-    if (!w->parent && w->menu) c.top += GetSystemMetrics(SM_CYMENU);
-    if (w->style & WS_VSCROLL) c.right -= GetSystemMetrics(SM_CXVSCROLL);
-    if (w->style & WS_HSCROLL) c.bottom -= GetSystemMetrics(SM_CYHSCROLL);
-    if (c.right < c.left) c.right = c.left;
-    if (c.bottom < c.top) c.bottom = c.top;
-    return c;
-}
-
-RECT VScrollRect(const Window* w) {
-    RECT c = ClientInWindow(w);
-    return RECT{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
-}
-
-RECT HScrollRect(const Window* w) {
-    RECT c = ClientInWindow(w);
-    return RECT{c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-}
-
-RECT WindowRectInTop(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w) return RECT{};
-    if (!w->parent) return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-    RECT pc = ClientRectInTop(w->parent);
-    RECT r = w->rect;
-    OffsetRect(&r, pc.left, pc.top);
-    return r;
-}
-
-RECT ClientRectInTop(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w) return RECT{};
-    RECT wr = WindowRectInTop(hwnd);
-    RECT c = ClientInWindow(w);
-    OffsetRect(&c, wr.left, wr.top);
-    return c;
-}
-
-bool IsShown(HWND hwnd) {
-    for (Window* w = Find(hwnd); w; w = Find(w->parent))
-        if (!(w->style & WS_VISIBLE)) return false;
-    return Find(hwnd) != nullptr;
-}
-
-RECT VisibleInTop(HWND hwnd, bool wholeWindow) {
-    if (!IsShown(hwnd)) return RECT{};
-    RECT r = wholeWindow ? WindowRectInTop(hwnd) : ClientRectInTop(hwnd);
-    for (Window* w = Find(Find(hwnd)->parent); w; w = Find(w->parent)) {
-        RECT pc = ClientRectInTop(w->handle);
-        IntersectRect(&r, &r, &pc);
-    }
-    return r;
-}
-
 void SetCreateHook(CreateHook hook) { M().createHook = std::move(hook); }
 void AddDestroyHook(DestroyHook hook) { M().destroyHooks.push_back(std::move(hook)); }
-
-namespace {
-
-void InvalidateTree(HWND hwnd, const RECT* r, bool erase, bool frame, bool allChildren) {
-    Window* w = Find(hwnd);
-    if (!w || w == &M().desktop) return;
-    RECT c = ClientInWindow(w);
-    RECT client{0, 0, c.right - c.left, c.bottom - c.top};
-    RECT add = client;
-    if (r) IntersectRect(&add, r, &client);
-    if (!IsRectEmpty(&add)) {
-        if (w->hasUpdate) {
-            UnionRect(&w->update, &w->update, &add);
-        } else {
-            w->update = add;
-        }
-        w->hasUpdate = true;
-        w->erase = w->erase || erase;
-    }
-    if (frame) w->frameDirty = true;
-    // Without WS_CLIPCHILDREN the parent paints over its children, so the
-    // children under the invalid area are painted again after it.
-    bool propagate = allChildren || !(w->style & WS_CLIPCHILDREN);
-    if (!propagate) return;
-    for (HWND ch : std::vector<HWND>(w->children)) {
-        Window* cw = Find(ch);
-        if (!cw || !(cw->style & WS_VISIBLE)) continue;
-        RECT cr = cw->rect;
-        RECT hit;
-        if (!r) {
-            InvalidateTree(ch, nullptr, erase, true, allChildren);
-        } else if (IntersectRect(&hit, &cr, &add)) {
-            RECT cc = ClientInWindow(cw);
-            OffsetRect(&hit, -cr.left - cc.left, -cr.top - cc.top);
-            InvalidateTree(ch, &hit, erase, true, allChildren);
-        }
-    }
-}
-
-}  // namespace
-
-void PaintNow(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w || w->painting || !IsShown(hwnd)) return;
-    if (w->frameDirty) {
-        w->frameDirty = false;
-        SendMessageW(hwnd, WM_NCPAINT, 1, 0);
-    }
-    w = Find(hwnd);
-    if (w && w->hasUpdate) {
-        SendMessageW(hwnd, WM_PAINT, 0, 0);
-        // A window procedure that paints nothing still has its area validated,
-        // so the queue never hands out the same paint again.
-        if ((w = Find(hwnd)) && w->hasUpdate) ValidateRect(hwnd, nullptr);
-    }
-}
-
-void PaintTree(HWND hwnd) {
-    PaintNow(hwnd);
-    Window* w = Find(hwnd);
-    if (!w) return;
-    std::vector<HWND> kids = w->children;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) PaintTree(*it);
-}
 
 std::wstring StripPrefix(const std::wstring& text) {
     std::wstring out;
@@ -589,246 +428,6 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
     HANDLE h = it->second;
     w->props.erase(it);
     return h;
-}
-
-BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    if (!Find(hwnd) || !rect) return FALSE;
-    *rect = ScreenRectOf(hwnd);
-    return TRUE;
-}
-
-BOOL GetClientRect(HWND hwnd, LPRECT rect) {
-    Window* w = Find(hwnd);
-    if (!w || !rect) return FALSE;
-    RECT c = ClientInWindow(w);
-    *rect = RECT{0, 0, c.right - c.left, c.bottom - c.top};
-    return TRUE;
-}
-
-BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
-    Window* w = Find(hwnd);
-    if (!w || !pt) return FALSE;
-    RECT s = ScreenRectOf(hwnd);
-    RECT c = ClientInWindow(w);
-    pt->x += s.left + c.left;
-    pt->y += s.top + c.top;
-    return TRUE;
-}
-
-BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
-    Window* w = Find(hwnd);
-    if (!w || !pt) return FALSE;
-    RECT s = ScreenRectOf(hwnd);
-    RECT c = ClientInWindow(w);
-    pt->x -= s.left + c.left;
-    pt->y -= s.top + c.top;
-    return TRUE;
-}
-
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-    POINT o{0, 0};
-    if (from && from != M().desktop.handle) ClientToScreen(from, &o);
-    POINT d{0, 0};
-    if (to && to != M().desktop.handle) ClientToScreen(to, &d);
-    for (UINT i = 0; i < count; ++i) {
-        points[i].x += o.x - d.x;
-        points[i].y += o.y - d.y;
-    }
-    return MAKELONG(o.x - d.x, o.y - d.y);
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    Window* w = Find(hwnd);
-    if (!w || w == &M().desktop) return FALSE;
-    RECT old = w->rect;
-    RECT r = w->rect;
-    if (!(flags & SWP_NOMOVE)) {
-        r.right = x + (r.right - r.left);
-        r.bottom = y + (r.bottom - r.top);
-        r.left = x;
-        r.top = y;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        r.right = r.left + std::max(cx, 0);
-        r.bottom = r.top + std::max(cy, 0);
-    }
-    if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-    if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
-    if (!(flags & SWP_NOZORDER)) Link(w, after);
-    bool moved = r.left != old.left || r.top != old.top;
-    bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
-    w->rect = r;
-    if ((moved || sized || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW)) {
-        if (w->parent) {
-            InvalidateRect(w->parent, &old, TRUE);
-            InvalidateRect(w->parent, &r, TRUE);
-        }
-        InvalidateTree(hwnd, nullptr, true, true, false);
-    }
-    if (sized || (flags & SWP_FRAMECHANGED)) SendSizeMessages(hwnd);
-    if (moved) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(r.left, r.top));
-    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
-    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-    return TRUE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
-}
-
-BOOL ShowWindow(HWND hwnd, int cmd) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    bool was = (w->style & WS_VISIBLE) != 0;
-    bool show = cmd != SW_HIDE;
-    if (was == show) return was;
-    SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
-    if (!(w = Find(hwnd))) return was;
-    if (show) {
-        w->style |= WS_VISIBLE;
-        InvalidateTree(hwnd, nullptr, true, true, true);
-    } else {
-        HWND focus = GetFocus();
-        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(w->parent);
-        w = Find(hwnd);
-        if (!w) return was;
-        w->style &= ~WS_VISIBLE;
-        if (w->parent) InvalidateRect(w->parent, &w->rect, TRUE);
-    }
-    return was;
-}
-
-BOOL IsWindowVisible(HWND hwnd) { return IsShown(hwnd); }
-
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    bool wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (wasDisabled == !enable) return wasDisabled;
-    if (!enable) {
-        SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
-        HWND focus = GetFocus();
-        // A disabled window, or one whose descendant has the focus, loses it.
-        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
-        if (GetCapture() == hwnd) ReleaseCapture();
-    }
-    if (!(w = Find(hwnd))) return wasDisabled;
-    if (enable) {
-        w->style &= ~WS_DISABLED;
-    } else {
-        w->style |= WS_DISABLED;
-    }
-    SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return wasDisabled;
-}
-
-BOOL IsWindowEnabled(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w && !(w->style & WS_DISABLED);
-}
-
-BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
-
-HWND ChildWindowFromPoint(HWND parent, POINT pt) {
-    Window* w = Find(parent);
-    if (!w) return nullptr;
-    RECT c;
-    GetClientRect(parent, &c);
-    if (!PtInRect(&c, pt)) return nullptr;
-    for (HWND ch : w->children) {
-        Window* cw = Find(ch);
-        if ((cw->style & WS_VISIBLE) && PtInRect(&cw->rect, pt)) return ch;
-    }
-    return parent;
-}
-
-HWND WindowFromPoint(POINT pt) {
-    Manager& m = M();
-    // Topmost windows first, then the others, each in z-order.
-    std::vector<HWND> order;
-    for (HWND t : m.topLevels)
-        if (Find(t)->exStyle & WS_EX_TOPMOST) order.push_back(t);
-    for (HWND t : m.topLevels)
-        if (!(Find(t)->exStyle & WS_EX_TOPMOST)) order.push_back(t);
-    for (HWND t : order) {
-        Window* w = Find(t);
-        if (!(w->style & WS_VISIBLE) || !PtInRect(&w->rect, pt)) continue;
-        HWND current = t;
-        // Disabled or hidden children are passed over; a child that answers
-        // HTTRANSPARENT lets the windows beneath it take the point.
-        for (;;) {
-            Window* cw = Find(current);
-            POINT local = pt;
-            ScreenToClient(current, &local);
-            HWND next = nullptr;
-            for (HWND ch : cw->children) {
-                Window* k = Find(ch);
-                if (!(k->style & WS_VISIBLE) || !PtInRect(&k->rect, local)) continue;
-                if (k->style & WS_DISABLED) break;
-                if (SendMessageW(ch, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT) continue;
-                next = ch;
-                break;
-            }
-            if (!next) return current;
-            current = next;
-        }
-    }
-    return m.desktop.handle;
-}
-
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
-    if (!Find(hwnd)) return FALSE;
-    InvalidateTree(hwnd, rect, erase != 0, false, false);
-    return TRUE;
-}
-
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    if (!rect) {
-        w->hasUpdate = false;
-        w->erase = false;
-        w->update = RECT{};
-        return TRUE;
-    }
-    RECT r = *rect;
-    // A rectangle covering the update area validates it all; anything less
-    // leaves the bounding area as it was.
-    if (r.left <= w->update.left && r.top <= w->update.top && r.right >= w->update.right &&
-        r.bottom >= w->update.bottom) {
-        w->hasUpdate = false;
-        w->erase = false;
-    }
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    if (rect) *rect = w->hasUpdate ? w->update : RECT{};
-    return w->hasUpdate;
-}
-
-BOOL UpdateWindow(HWND hwnd) {
-    if (!Find(hwnd)) return FALSE;
-    PaintNow(hwnd);
-    return TRUE;
-}
-
-BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
-    if (!hwnd) hwnd = M().desktop.handle;
-    if (!Find(hwnd)) return FALSE;
-    if (flags & RDW_INVALIDATE)
-        InvalidateTree(hwnd, rect, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0, (flags & RDW_ALLCHILDREN) != 0);
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-        if (flags & RDW_ALLCHILDREN) {
-            PaintTree(hwnd);
-        } else {
-            PaintNow(hwnd);
-        }
-    }
-    return TRUE;
 }
 
 }  // extern "C"

@@ -101,6 +101,16 @@ void PaintNow(HWND hwnd);
 // Paints a window and its children, parents first.
 void PaintTree(HWND hwnd);
 
+// Between the window manager's own files (WinWindow*.cpp): a window put in
+// its parent's z-order (or among the top-level windows) after `after`, or at
+// the top or the bottom; the top-level windows, top of the z-order first; a
+// window told its client area's size; the update areas of a window and of the
+// children under them marked.
+void Link(Window* w, HWND after);
+std::vector<HWND> TopLevelWindows();
+void SendSizeMessages(HWND hwnd);
+void InvalidateTree(HWND hwnd, const RECT* r, bool erase, bool frame, bool allChildren);
+
 // Hooks the framework uses to attach its objects to windows.
 using CreateHook = std::function<void(HWND, CREATESTRUCTW*)>;
 void SetCreateHook(CreateHook hook);
