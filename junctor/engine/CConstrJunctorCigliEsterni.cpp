@@ -59,6 +59,10 @@ constexpr int kPasseTangenza = 40;
 // The bracketing of that point on a main line of chords: steps and how many.
 constexpr double kPassoParentesi = 0.5;
 constexpr int kPassiParentesi = 100;
+// Either side of a vertex of the main line, how far its chords' directions
+// are read; a turn smaller than this is no vertex of chords.
+constexpr double kPassoVertice = 1e-4;
+constexpr double kSvoltaVertice = 1e-6;
 const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
 const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
@@ -329,10 +333,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     bool ritorno = false;  // the curve could not be joined to the inner arc
     // The curve against the tangent at the chainage r; d: how far its
     // main-side end lies past the tangent point towards the curve.
-    auto suTangente = [&](double r, double& d) {
-        ads_point s;
-        double phi = 0;
-        if (XYdaProgsuDatiPoli(me, r, s, &phi) != 0) return false;
+    auto suTangenteIn = [&](ads_point s, double phi, double& d) {
         s[2] = 0;
         ads_point g;
         Sposta(s, phi + (b.destra ? 0 : PI_GRECO), verso, g);
@@ -360,6 +361,12 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         if (!(ll > 0)) return false;
         d = ((e.x - s[0]) * lx + (e.y - s[1]) * ly) / ll;
         return true;
+    };
+    auto suTangente = [&](double r, double& d) {
+        ads_point s;
+        double phi = 0;
+        if (XYdaProgsuDatiPoli(me, r, s, &phi) != 0) return false;
+        return suTangenteIn(s, phi, d);
     };
     // The chainage on the main line whose tangent the curve starts from.
     auto sulPrincipale = [&](const AcGePoint3d& estremo, double& r) {
@@ -406,6 +413,37 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                 r1 = r2;
             }
         }
+        // The curve from the vertex of the main line at the chainage r,
+        // against the tangent turned between the directions of the chords
+        // either side of it until the curve's start falls on the vertex.
+        auto sulVertice = [&](double r) {
+            ads_point v, x;
+            double prima = 0, dopo = 0;
+            if (XYdaProgsuDatiPoli(me, r, v, nullptr) != 0 || XYdaProgsuDatiPoli(me, r - kPassoVertice, x, &prima) != 0 ||
+                XYdaProgsuDatiPoli(me, r + kPassoVertice, x, &dopo) != 0)
+                return false;
+            const double svolta = std::remainder(dopo - prima, kGiroCompleto);
+            double da = 0, db = 0;
+            if (std::fabs(svolta) < kSvoltaVertice || !suTangenteIn(v, prima, da) || !suTangenteIn(v, dopo, db) ||
+                (da < 0) == (db < 0))
+                return false;
+            double ta = 0, tb = 1;
+            for (int j = 0; j < 60 && tb - ta > 1e-12; ++j) {
+                const double tm = 0.5 * (ta + tb);
+                double dm = 0;
+                if (!suTangenteIn(v, prima + tm * svolta, dm)) return false;
+                if ((dm < 0) == (da < 0)) {
+                    ta = tm;
+                    da = dm;
+                } else {
+                    tb = tm;
+                    db = dm;
+                }
+            }
+            double d = 0, scostamento = 0;
+            return suTangenteIn(v, prima + (std::fabs(da) < std::fabs(db) ? ta : tb) * svolta, d) &&
+                   ScostamentoDa(me, estremoPrincipale(), scostamento) && std::fabs(scostamento) <= kScostamentoMassimo;
+        };
         // A main line drawn as chords turns only at its vertices: d jumps
         // there and may have no zero. The sign change of d is bracketed
         // (steps of half a metre, up to the margin's tenfold either way)
@@ -438,6 +476,12 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                             break;
                         }
                     }
+                    // Long chords turn by more at each vertex: against
+                    // either chord the curve starts off the line drawn. It
+                    // then starts on the vertex itself, against a tangent
+                    // turned between the two chords' directions (the one
+                    // that puts its start there).
+                    if (!trovato) trovato = sulVertice(0.5 * (rp + rb));
                     if (trovato) break;
                 }
             }
@@ -544,75 +588,6 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
 }
 
 }  // namespace
-
-bool CConstrJunctor::CalcolaTricentrica(const AcGeDoubleArray& angoli, const AcGeDoubleArray& raggi,
-                                        AcGePoint3dArray& punti, AcGePoint3dArray& centri, ads_point vertice) {
-    if (angoli.isEmpty() || angoli.length() != raggi.length()) return false;
-    // A radius that is not positive, or an angle that does not turn the
-    // curve onwards, gives arcs whose bulges, taken in the curve's sense,
-    // would stand for (nearly) whole circles.
-    for (int i = 0; i < raggi.length(); ++i) {
-        if (!std::isfinite(raggi[i]) || !(raggi[i] > 0) || !std::isfinite(angoli[i]) || !(angoli[i] > 0)) {
-            Log(L" - Raggi o angoli della curva tricentrica non validi.\r\n");
-            return false;
-        }
-    }
-    // Local frame: from the origin heading along +x, turning counter-clockwise.
-    punti.setLogicalLength(0);
-    centri.setLogicalLength(0);
-    double theta = -MEZZO_PI_GRECO;
-    double px = 0, py = 0;
-    punti.append(AcGePoint3d(px, py, 0));
-    for (int i = 0; i < raggi.length(); ++i) {
-        const double cx = px - raggi[i] * std::cos(theta);
-        const double cy = py - raggi[i] * std::sin(theta);
-        centri.append(AcGePoint3d(cx, cy, 0));
-        theta += angoli[i];
-        px = cx + raggi[i] * std::cos(theta);
-        py = cy + raggi[i] * std::sin(theta);
-        punti.append(AcGePoint3d(px, py, 0));
-    }
-    // The vertex: where the last tangent meets the first one.
-    const ads_point o = {0, 0, 0}, x = {10, 0, 0};
-    const ads_point fine = {px, py, 0};
-    ads_point oltre;
-    Sposta(fine, theta + MEZZO_PI_GRECO, 10, oltre);
-    if (!mio_inters(o, x, fine, oltre, 0, vertice, 0)) {
-        // The curve turns through half a circle: its tangents never meet.
-        Log(L" - Impossibile calcolare il vertice della curva tricentrica.\r\n");
-        return false;
-    }
-    return true;
-}
-
-bool CConstrJunctor::PosizionaTricentrica(const ads_point a, const ads_point b, const ads_point c,
-                                          const AcGeDoubleArray& angoli, const AcGeDoubleArray& raggi,
-                                          AcGePoint3dArray& punti, AcGePoint3dArray& centri, bool& antiorario) {
-    if (angoli.length() != raggi.length()) return false;
-    ads_point vertice;
-    if (!CalcolaTricentrica(angoli, raggi, punti, centri, vertice)) return false;
-    const double l = std::hypot(c[0] - a[0], c[1] - a[1]);
-    const double ux = l > 0 ? (c[0] - a[0]) / l : 0, uy = l > 0 ? (c[1] - a[1]) / l : 0;
-    // Local origin: the vertex lands on C, the first tangent on the line A C.
-    const double dx = c[0] - vertice[0] * ux, dy = c[1] - vertice[0] * uy;
-    const double prodotto = ux * (b[1] - dy) - uy * (b[0] - dx);
-    if (l == 0 || prodotto == 0) {
-        // B on the line A C (or A on C): no side to turn towards.
-        Log(L" - Impossibile stabilire il verso della curva tricentrica.\r\n");
-        return false;
-    }
-    const double f = prodotto > 0 ? 1.0 : -1.0;
-    auto trasforma = [&](AcGePoint3dArray& lista) {
-        for (int i = 0; i < lista.length(); ++i) {
-            const double x = lista[i].x, y = lista[i].y;
-            lista.setAt(i, AcGePoint3d(dx + x * ux - f * y * uy, dy + x * uy + f * y * ux, 0));
-        }
-    };
-    trasforma(punti);
-    trasforma(centri);
-    antiorario = f > 0;
-    return true;
-}
 
 bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** polilinea) {
     if (polilinea) *polilinea = nullptr;

@@ -25,6 +25,7 @@
 #include "LegScenario.h"
 #include "PolilineeIntersezione.h"
 #include "RoadGenerator.h"
+#include "StatoDisegno.h"
 
 namespace {
 
@@ -602,6 +603,91 @@ protected:
         b.Costruisci();
     }
 
+    // What the legs on one shape of road came to: legs whole of those tried,
+    // the kerb deepest in the main road as drawn (and where), the reasons of
+    // the refused legs.
+    struct Figure {
+        Conteggio n;
+        double dentro = 0;
+        std::string dove;
+        std::map<std::wstring, int> motivi;
+    };
+
+    // The case's leg built under DEFAULT with the lanes, added to the shape's
+    // figures. A leg called built has every piece, the left-turn lane's
+    // edges too; a lane is recorded only where it is drawn (the left-turn
+    // lane's four records with both its edges, three width records for each
+    // entry or exit lane whose kerb is drawn); a refused leg names the road,
+    // or the value to change.
+    void CostruisciForma(const legs::Incrocio& i, int corsie, const std::string& nome, Figure& f) {
+        const auto caso = NuovoCaso(i, L"DEFAULT", corsie);
+        ASSERT_TRUE(caso);
+        legs::Scenario& s = *caso;
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        const std::wstring id(b.GetId()), log(b.GetLog());
+        ++f.n.totale;
+        f.n.interi += b.GetEsito() == 1;
+        const auto polilinee = legs::PolilineeIntersezione();
+        std::multiset<std::wstring> codici;
+        int corsieSvolta = 0;
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            if (p.dati.empty() || p.dati[0] != id) continue;
+            codici.insert(p.Codice());
+            corsieSvolta += p.Codice() == L"rCIOUT" && !p.chiusa;
+        }
+        const bool svolta = corsie == kSvolta || corsie == kTutte;
+        if (b.GetEsito() == 1) {
+            std::multiset<std::wstring> attesi(std::begin(kCodiciRamo), std::end(kCodiciRamo));
+            if (svolta) attesi.insert({L"rCIOUT", L"rCIOUT"});
+            EXPECT_EQ(codici, attesi) << nome << "\n" << U8(log);
+        } else {
+            ContaMotiviIn(log, f.motivi);
+            EXPECT_TRUE(log.find(L" - Strada ") != std::wstring::npos || log.find(L": modificare") != std::wstring::npos ||
+                        log.find(L": ridurre") != std::wstring::npos)
+                << nome << ": the refusal names neither the road nor a value to change\n"
+                << U8(log);
+        }
+        int svoltaRecord = 0, larghezze = 0;
+        for (const stato::Record& r : stato::RecordCorsie(s.IdAssePrincipale())) {
+            const auto& dati = std::get<3>(r);
+            const auto dato = dati.find(22405);
+            if (dato == dati.end() || dato->second != id) continue;
+            svoltaRecord += std::get<0>(r) == 1513;
+            larghezze += std::get<0>(r) == 1511 || std::get<0>(r) == 1512;
+        }
+        EXPECT_EQ(svoltaRecord, corsieSvolta == 2 ? 4 : 0) << nome << "\n" << U8(log);
+        const int cigliConCorsia = ((corsie == kImmissione || corsie == kTutte) && codici.count(L"rCEIN")) +
+                                   ((corsie == kUscita || corsie == kTutte) && codici.count(L"rCEOUT"));
+        EXPECT_EQ(larghezze, 3 * cigliConCorsia) << nome << "\n" << U8(log);
+        std::wstring codice;
+        const double d = DentroPrincipale(polilinee, id, *s.Principale(), i.lato, codice);
+        if (d > f.dentro) {
+            f.dentro = d;
+            f.dove = nome + " " + U8(codice);
+        }
+        if (std::getenv("VORTANA_RAMI_MOTIVI") && b.GetEsito() != 1)
+            std::printf("%s\n%s\n", nome.c_str(), U8(log).c_str());
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+        // On request each case's drawing is saved, to be looked at.
+        if (const char* cartella = std::getenv("VORTANA_FORME_DXF")) {
+            std::string file = nome;
+            for (char& ch : file)
+                if (ch == ' ' || ch == '/') ch = '_';
+            std::wstring errore;
+            EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + file + ".dxf", m_db.get(), &errore))
+                << U8(errore);
+        }
+    }
+
+    // A shape's figures on the test's output.
+    static void Stampa(const std::string& forma, const Figure& f) {
+        std::printf("%s: %d of %d legs whole; kerb deepest in the main road as drawn %.4f%s%s\n", forma.c_str(),
+                    f.n.interi, f.n.totale, f.dentro, f.dove.empty() ? "" : " at ", f.dove.c_str());
+        for (const auto& [m, k] : f.motivi) std::printf("  %4d %s\n", k, U8(m).c_str());
+    }
+
     // The reasons a leg gives (its log's lines that start with " - "), each
     // counted once per leg.
     void ContaMotivi(const std::wstring& log) { ContaMotiviIn(log, m_motivi); }
@@ -1062,6 +1148,10 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
     CaricaFile();
     using Forma = roads::Strada::Forma;
     // Each leg's outcome and its polylines (code and vertices), In then Out.
+    // The log of the last leg refused.
+    std::wstring log;
+    // Per shape, the reasons of the legs refused.
+    std::map<std::string, std::map<std::wstring, int>> motivi;
     auto Costruisci = [&](const legs::Incrocio& i, int corsie) {
         std::vector<std::pair<int, std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>>> rami;
         WorkingDrawingTest::TearDown();
@@ -1079,6 +1169,7 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
             b.SetId(id++);
             b.Costruisci();
             rami.emplace_back(b.GetEsito(), std::vector<std::pair<std::wstring, std::vector<geomcheck::Vertex>>>{});
+            if (b.GetEsito() != 1) log = std::wstring(b.GetLog());
             for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione())
                 if (p.dati[0] == std::wstring(b.GetId())) rami.back().second.emplace_back(p.Codice(), p.vertici);
         }
@@ -1119,6 +1210,14 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                                 ++provati;
                                 interi += disegnata[r].first == 1;
                                 EXPECT_EQ(disegnata[r].first, pulita[r].first);
+                                if (disegnata[r].first != 1) {
+                                    ContaMotiviIn(log, motivi[d.nome]);
+                                    EXPECT_TRUE(log.find(L" - Strada ") != std::wstring::npos ||
+                                                log.find(L": modificare") != std::wstring::npos ||
+                                                log.find(L": ridurre") != std::wstring::npos)
+                                        << "the refusal names neither the road nor a value to change\n"
+                                        << U8(log);
+                                }
                                 const auto& a = pulita[r].second;
                                 const auto& b = disegnata[r].second;
                                 ASSERT_EQ(a.size(), b.size());
@@ -1147,6 +1246,11 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
                         i.forma = Forma::kPulita;
                         i.spezza = 0;
                     }
+    std::printf("%d of %d legs whole\n", interi, provati);
+    for (const auto& [forma, m] : motivi) {
+        std::printf("%s, refused:\n", forma.c_str());
+        for (const auto& [motivo, k] : m) std::printf("  %4d %s\n", k, U8(motivo).c_str());
+    }
     // Most of these build whole.
     EXPECT_GT(interi, provati * 8 / 10);
 }
@@ -1161,13 +1265,10 @@ TEST_F(StiliSuStradeGenerate, RoadsAsDrawingsHoldThemBuildTheSameLegs) {
 // refused (" - Polilinea che incrocia se stessa, non disegnata: rBEIN.").
 TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
     CaricaFile();
-    std::map<double, Conteggio> perCorda;  // chord length (0: arcs) -> legs
-    std::map<double, std::map<std::wstring, int>> motivi;
-    double dentro = 0;
-    std::string dove;
+    std::map<double, Figure> perCorda;  // chord length (0: arcs) -> legs
     // Under the address sanitizer the radius 250 alone.
     const std::vector<double> curve = kRidotta ? std::vector<double>{250} : std::vector<double>{250, 1000};
-    for (double corda : {0.0, 1.0, 5.0})
+    for (double corda : {0.0, 1.0, 5.0, 20.0})
         for (double curva : curve)
             for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
                 for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
@@ -1175,43 +1276,50 @@ TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
                         for (int corsie : {kNessuna, kTutte}) {
                             legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], curva, angolo, lato, verso);
                             i.corda = corda;
-                            const std::string nome = legs::Descrivi(i) + " chords " + std::to_string(corda) + " " +
-                                                     kNomiCorsie[corsie];
-                            const auto caso = NuovoCaso(i, L"DEFAULT", corsie);
-                            ASSERT_TRUE(caso);
-                            legs::Scenario& s = *caso;
-                            CConstrJunctor b;
-                            CostruisciRamo(s, b);
-                            Conteggio& n = perCorda[corda];
-                            ++n.totale;
-                            n.interi += b.GetEsito() == 1;
-                            if (b.GetEsito() != 1) ContaMotiviIn(std::wstring(b.GetLog()), motivi[corda]);
-                            const auto polilinee = legs::PolilineeIntersezione();
-                            // A leg called built has every piece, the left-turn lane's edges too.
-                            if (b.GetEsito() == 1) {
-                                std::multiset<std::wstring> codici, attesi(std::begin(kCodiciRamo),
-                                                                           std::end(kCodiciRamo));
-                                for (const legs::PolilineaIntersezione& p : polilinee) codici.insert(p.Codice());
-                                if (corsie == kTutte) attesi.insert({L"rCIOUT", L"rCIOUT"});
-                                EXPECT_EQ(codici, attesi) << nome;
-                            }
-                            std::wstring codice;
-                            const double d =
-                                DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), lato, codice);
-                            if (d > dentro) {
-                                dentro = d;
-                                dove = nome + " " + U8(codice);
-                            }
-                            s.Principale()->Chiudi();
-                            s.Ramo()->Chiudi();
+                            CostruisciForma(i, corsie,
+                                            legs::Descrivi(i) + " corde" + std::to_string(static_cast<int>(corda)) +
+                                                " " + kNomiCorsie[corsie],
+                                            perCorda[corda]);
                         }
-    for (const auto& [corda, n] : perCorda) {
-        std::printf("chords %.0f: %d of %d legs whole\n", corda, n.interi, n.totale);
-        for (const auto& [m, k] : motivi[corda]) std::printf("  %4d %s\n", k, U8(m).c_str());
+    for (const auto& [corda, f] : perCorda) Stampa("chords " + std::to_string(static_cast<int>(corda)) + " m", f);
+    const Figure& archi = perCorda[0];
+    for (const auto& [corda, f] : perCorda) {
+        EXPECT_GE(f.n.interi * 50, archi.n.interi * 50 - archi.n.totale) << corda;
+        EXPECT_LE(f.dentro, 0.01) << f.dove;
     }
-    std::printf("kerb deepest in the main road as drawn: %.4f (%s)\n", dentro, dove.c_str());
-    for (double corda : {1.0, 5.0}) EXPECT_GE(perCorda[corda].interi, perCorda[0].interi - perCorda[0].totale / 50) << corda;
-    EXPECT_LE(dentro, 0.01) << dove;
+}
+
+// A clothoid (A 100 to 200) leading into a curve of radius 250, the leg
+// meeting the main road half way along it: the edges and shoulders drawn
+// as arcs of 2 m along the clothoid, or exported as chords of 5 m over
+// each element, as road tools export a spiral. The legs on the chords
+// build whole within two points of those on the arcs, no outer edge or
+// shoulder reaches more than a centimetre into the main road as drawn, and
+// every refusal names the road or the value to change.
+TEST_F(StiliSuStradeGenerate, SpiralDrawnAsChordsBuildsAsDrawnWithArcs) {
+    CaricaFile();
+    std::map<double, Figure> perCorda;  // chord length (0: arcs of 2 m) -> legs
+    const std::vector<double> parametri = kRidotta ? std::vector<double>{200} : std::vector<double>{100, 150, 200};
+    for (double corda : {0.0, 5.0})
+        for (double parametro : parametri)
+            for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
+                for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                    for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                        for (int corsie : {kNessuna, kTutte}) {
+                            legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], 250, angolo, lato, verso);
+                            i.spiraleA = parametro;
+                            i.corda = corda;
+                            CostruisciForma(i, corsie,
+                                            legs::Descrivi(i) + " corde" + std::to_string(static_cast<int>(corda)) +
+                                                " " + kNomiCorsie[corsie],
+                                            perCorda[corda]);
+                        }
+    Stampa("spiral in arcs of 2 m", perCorda[0]);
+    Stampa("spiral in chords of 5 m", perCorda[5]);
+    const Figure &archi = perCorda[0], &corde = perCorda[5];
+    EXPECT_GE(corde.n.interi * 50, archi.n.interi * 50 - archi.n.totale);
+    EXPECT_GE(archi.n.interi * 10, archi.n.totale * 9);
+    for (const Figure* f : {&archi, &corde}) EXPECT_LE(f->dentro, 0.01) << f->dove;
 }
 
 // The main axis drawn against its chainage with its edges' tags unchanged
