@@ -63,11 +63,20 @@ constexpr int kPassiParentesi = 100;
 // are read; a turn smaller than this is no vertex of chords.
 constexpr double kPassoVertice = 1e-4;
 constexpr double kSvoltaVertice = 1e-6;
+// Points taken along each arc of the curve to see whether it comes into the
+// carriageway.
+constexpr int kPuntiArco = 16;
 const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
 const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
 constexpr double kDistanzaBanchina = 0.01;
 const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia il proprio ciglio, non disegnata: ";
+// A main line of long chords on the leg's side of a curve: the curve
+// leaves one chord and the next one, turning towards the leg, comes across
+// it. Road, main line, outline, radius.
+const wchar_t* const kMsgCorde =
+    L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
+    L"accorciare le corde o modificare il raggio %s.\r\n";
 
 using Registro = std::function<void(const wchar_t*)>;
 
@@ -148,6 +157,12 @@ struct Bordo {
     ads_point riferimento = {0, 0, 0};         // island point 1
     bool conPuntoExtra = false;                // the lane shoulder point closes the main side
     ads_point puntoExtra = {0, 0, 0};
+    // For the log: the main road's name, its line ("ciglio destro" ...),
+    // the outline ("il ciglio esterno di uscita" ...) and the radius to change.
+    CString strada;
+    const wchar_t* nomeLinea = L"";
+    const wchar_t* nomeBordo = L"";
+    const wchar_t* raggio = L"";
 };
 
 // The signed offset of a point from a line; false without a foot.
@@ -381,6 +396,32 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         fuori = std::fabs(scostamento) > kScostamentoMassimo;
         return true;
     };
+    // Whether the curve's arcs come into the carriageway across the main
+    // line (more than the refit's 0.01 on the road's side of it). A line
+    // moved out by a lane is no line of the carriageway: a curve that
+    // narrows the lane by a few centimetres stays a lane's width from it.
+    bool entrava = false;  // a curve that started on the line was refused so
+    auto entra = [&]() {
+        if (b.corsia) return false;
+        for (int i = 0; i + 1 < punti.length() && i < centri.length(); ++i) {
+            const double cx = centri[i].x, cy = centri[i].y;
+            const double a0 = std::atan2(punti[i].y - cy, punti[i].x - cx);
+            const double a1 = std::atan2(punti[i + 1].y - cy, punti[i + 1].x - cx);
+            const double ampiezza = antiorario ? std::fmod(a1 - a0 + 2 * kGiroCompleto, kGiroCompleto)
+                                               : -std::fmod(a0 - a1 + 2 * kGiroCompleto, kGiroCompleto);
+            const double raggio = std::hypot(punti[i].x - cx, punti[i].y - cy);
+            for (int k = 0; k <= kPuntiArco; ++k) {
+                const double a = a0 + ampiezza * k / kPuntiArco;
+                double o = 0;
+                if (!ScostamentoDa(me, AcGePoint3d(cx + raggio * std::cos(a), cy + raggio * std::sin(a), 0), o)) continue;
+                if ((b.destra ? -o : o) > kScostamentoMassimo) {
+                    entrava = true;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     bool fuori = false;
     if (!fuoriLinea(fuori)) return false;
     if (!fuori) {
@@ -403,7 +444,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
             double r1 = r0 + sensoCurva * d0, d1 = 0;
             for (int k = 0; k < kPasseTangenza && suTangente(r1, d1); ++k) {
                 if (std::fabs(d1) < kTangenza) {
-                    trovato = true;
+                    trovato = !entra();
                     break;
                 }
                 const double pendenza = (d1 - d0) / (r1 - r0);
@@ -423,9 +464,14 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                 XYdaProgsuDatiPoli(me, r + kPassoVertice, x, &dopo) != 0)
                 return false;
             const double svolta = std::remainder(dopo - prima, kGiroCompleto);
+            // Only a vertex that stands out towards the leg (the line turns
+            // away from it there): at one that turns towards the leg the
+            // curve, less turned than the chord after the vertex, would
+            // begin inside the carriageway.
+            const bool versoStrada = b.destra ? svolta > 0 : svolta < 0;
             double da = 0, db = 0;
-            if (std::fabs(svolta) < kSvoltaVertice || !suTangenteIn(v, prima, da) || !suTangenteIn(v, dopo, db) ||
-                (da < 0) == (db < 0))
+            if (std::fabs(svolta) < kSvoltaVertice || !versoStrada || !suTangenteIn(v, prima, da) ||
+                !suTangenteIn(v, dopo, db) || (da < 0) == (db < 0))
                 return false;
             double ta = 0, tb = 1;
             for (int j = 0; j < 60 && tb - ta > 1e-12; ++j) {
@@ -471,7 +517,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                     for (double r : {std::fabs(dp) < std::fabs(db) ? rp : rb, std::fabs(dp) < std::fabs(db) ? rb : rp}) {
                         double d = 0, scostamento = 0;
                         if (!suTangente(r, d) || !ScostamentoDa(me, estremoPrincipale(), scostamento)) continue;
-                        if (std::fabs(scostamento) <= kScostamentoMassimo) {
+                        if (std::fabs(scostamento) <= kScostamentoMassimo && !entra()) {
                             trovato = true;
                             break;
                         }
@@ -481,13 +527,18 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                     // then starts on the vertex itself, against a tangent
                     // turned between the two chords' directions (the one
                     // that puts its start there).
-                    if (!trovato) trovato = sulVertice(0.5 * (rp + rb));
+                    if (!trovato) trovato = sulVertice(0.5 * (rp + rb)) && !entra();
                     if (trovato) break;
                 }
             }
         }
         if (!trovato) {
-            if (ritorno) {
+            if (entrava) {
+                CString riga;
+                riga.Format(TranslateText(kMsgCorde), static_cast<const wchar_t*>(b.strada), b.nomeLinea,
+                            b.nomeBordo, b.raggio);
+                log(riga);
+            } else if (ritorno) {
                 log(kMsgRitorno);
                 log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
             } else {
@@ -623,6 +674,10 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
     b.latoOffsetRamo = ramoDestro ? kLatoOffsetDestro : 0;
     b.direzionePrincipale = m_principale->GetDirezione();
     Copia(b.riferimento, m_isola1);
+    b.strada = m_principale->GetNome();
+    b.nomeLinea = destra ? L"ciglio destro" : L"ciglio sinistro";
+    b.nomeBordo = uscita ? L"il ciglio esterno di uscita" : L"il ciglio esterno di immissione";
+    b.raggio = uscita ? L"r1u" : L"r1e";
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);
@@ -695,6 +750,12 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
     b.latoOffsetRamo = ramoDestro ? kLatoOffsetDestro : 0;
     b.direzionePrincipale = m_principale->GetDirezione();
     Copia(b.riferimento, m_isola1);
+    b.strada = m_principale->GetNome();
+    // With the lane the shoulder leaves the main edge, moved out by the lane.
+    b.nomeLinea = corsia ? (destra ? L"ciglio destro" : L"ciglio sinistro")
+                         : (destra ? L"banchina destra" : L"banchina sinistra");
+    b.nomeBordo = uscita ? L"la banchina esterna di uscita" : L"la banchina esterna di immissione";
+    b.raggio = uscita ? L"r2u" : L"r2e";
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);

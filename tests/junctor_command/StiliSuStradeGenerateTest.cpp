@@ -1289,6 +1289,41 @@ TEST_F(StiliSuStradeGenerate, CurvesDrawnAsChordsBuildAsDrawnWithArcs) {
     }
 }
 
+// Chords long for their curve (20 m on the radius 150, 30 m on 400): on the
+// inside of the curve a curb return that leaves one chord near its end met
+// the next, which turns towards the leg, coming across it, and the kerb ran
+// up to 6 cm (the shoulder 14 cm) into the carriageway as drawn, with the
+// leg called built. The curve now starts where it stays out of the
+// carriageway or, where no start does, the leg is refused naming the road,
+// its edge and the radius to change.
+TEST_F(StiliSuStradeGenerate, KerbsOnLongChordsStayOutOfTheCarriageway) {
+    CaricaFile();
+    struct Forma {
+        double curva, corda;
+    };
+    const std::vector<Forma> forme = kRidotta ? std::vector<Forma>{{150, 20}} : std::vector<Forma>{{150, 20}, {400, 30}};
+    for (const Forma& forma : forme) {
+        Figure f;
+        for (double angolo : {60.0, 75.0, 90.0, 105.0, 120.0})
+            for (int lato : {CSecondariaJunctor::kDestra, CSecondariaJunctor::kSinistra})
+                for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut})
+                    for (int corsie : {kNessuna, kTutte}) {
+                        legs::Incrocio i = IncrocioDi(kClassi[kClasseMedia], forma.curva, angolo, lato, verso);
+                        i.corda = forma.corda;
+                        CostruisciForma(i, corsie,
+                                        legs::Descrivi(i) + " corde" + std::to_string(static_cast<int>(forma.corda)) +
+                                            " " + kNomiCorsie[corsie],
+                                        f);
+                    }
+        const std::string nome = "radius " + std::to_string(static_cast<int>(forma.curva)) + ", chords " +
+                                 std::to_string(static_cast<int>(forma.corda)) + " m";
+        Stampa(nome, f);
+        EXPECT_LE(f.dentro, 0.01) << f.dove;
+        // Most legs still build.
+        EXPECT_GE(f.n.interi * 10, f.n.totale * 9) << nome;
+    }
+}
+
 // A clothoid (A 100 to 200) leading into a curve of radius 250, the leg
 // meeting the main road half way along it: the edges and shoulders drawn
 // as arcs of 2 m along the clothoid, or exported as chords of 5 m over
