@@ -59,11 +59,24 @@ constexpr int kPasseTangenza = 40;
 // The bracketing of that point on a main line of chords: steps and how many.
 constexpr double kPassoParentesi = 0.5;
 constexpr int kPassiParentesi = 100;
+// Either side of a vertex of the main line, how far its chords' directions
+// are read; a turn smaller than this is no vertex of chords.
+constexpr double kPassoVertice = 1e-4;
+constexpr double kSvoltaVertice = 1e-6;
+// Points taken along each arc of the curve to see whether it comes into the
+// carriageway.
+constexpr int kPuntiArco = 16;
 const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
 const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
 constexpr double kDistanzaBanchina = 0.01;
 const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia il proprio ciglio, non disegnata: ";
+// A main line of long chords on the leg's side of a curve: the curve
+// leaves one chord and the next one, turning towards the leg, comes across
+// it. Road, main line, outline, radius.
+const wchar_t* const kMsgCorde =
+    L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
+    L"accorciare le corde o modificare il raggio %s.\r\n";
 
 using Registro = std::function<void(const wchar_t*)>;
 
@@ -144,6 +157,12 @@ struct Bordo {
     ads_point riferimento = {0, 0, 0};         // island point 1
     bool conPuntoExtra = false;                // the lane shoulder point closes the main side
     ads_point puntoExtra = {0, 0, 0};
+    // For the log: the main road's name, its line ("ciglio destro" ...),
+    // the outline ("il ciglio esterno di uscita" ...) and the radius to change.
+    CString strada;
+    const wchar_t* nomeLinea = L"";
+    const wchar_t* nomeBordo = L"";
+    const wchar_t* raggio = L"";
 };
 
 // The signed offset of a point from a line; false without a foot.
@@ -329,10 +348,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     bool ritorno = false;  // the curve could not be joined to the inner arc
     // The curve against the tangent at the chainage r; d: how far its
     // main-side end lies past the tangent point towards the curve.
-    auto suTangente = [&](double r, double& d) {
-        ads_point s;
-        double phi = 0;
-        if (XYdaProgsuDatiPoli(me, r, s, &phi) != 0) return false;
+    auto suTangenteIn = [&](ads_point s, double phi, double& d) {
         s[2] = 0;
         ads_point g;
         Sposta(s, phi + (b.destra ? 0 : PI_GRECO), verso, g);
@@ -361,6 +377,12 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         d = ((e.x - s[0]) * lx + (e.y - s[1]) * ly) / ll;
         return true;
     };
+    auto suTangente = [&](double r, double& d) {
+        ads_point s;
+        double phi = 0;
+        if (XYdaProgsuDatiPoli(me, r, s, &phi) != 0) return false;
+        return suTangenteIn(s, phi, d);
+    };
     // The chainage on the main line whose tangent the curve starts from.
     auto sulPrincipale = [&](const AcGePoint3d& estremo, double& r) {
         const ads_point e = {estremo.x, estremo.y, 0};
@@ -373,6 +395,32 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         if (!ScostamentoDa(me, estremoPrincipale(), scostamento)) return false;
         fuori = std::fabs(scostamento) > kScostamentoMassimo;
         return true;
+    };
+    // Whether the curve's arcs come into the carriageway across the main
+    // line (more than the refit's 0.01 on the road's side of it). A line
+    // moved out by a lane is no line of the carriageway: a curve that
+    // narrows the lane by a few centimetres stays a lane's width from it.
+    bool entrava = false;  // a curve that started on the line was refused so
+    auto entra = [&]() {
+        if (b.corsia) return false;
+        for (int i = 0; i + 1 < punti.length() && i < centri.length(); ++i) {
+            const double cx = centri[i].x, cy = centri[i].y;
+            const double a0 = std::atan2(punti[i].y - cy, punti[i].x - cx);
+            const double a1 = std::atan2(punti[i + 1].y - cy, punti[i + 1].x - cx);
+            const double ampiezza = antiorario ? std::fmod(a1 - a0 + 2 * kGiroCompleto, kGiroCompleto)
+                                               : -std::fmod(a0 - a1 + 2 * kGiroCompleto, kGiroCompleto);
+            const double raggio = std::hypot(punti[i].x - cx, punti[i].y - cy);
+            for (int k = 0; k <= kPuntiArco; ++k) {
+                const double a = a0 + ampiezza * k / kPuntiArco;
+                double o = 0;
+                if (!ScostamentoDa(me, AcGePoint3d(cx + raggio * std::cos(a), cy + raggio * std::sin(a), 0), o)) continue;
+                if ((b.destra ? -o : o) > kScostamentoMassimo) {
+                    entrava = true;
+                    return true;
+                }
+            }
+        }
+        return false;
     };
     bool fuori = false;
     if (!fuoriLinea(fuori)) return false;
@@ -396,7 +444,7 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
             double r1 = r0 + sensoCurva * d0, d1 = 0;
             for (int k = 0; k < kPasseTangenza && suTangente(r1, d1); ++k) {
                 if (std::fabs(d1) < kTangenza) {
-                    trovato = true;
+                    trovato = !entra();
                     break;
                 }
                 const double pendenza = (d1 - d0) / (r1 - r0);
@@ -406,6 +454,42 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                 r1 = r2;
             }
         }
+        // The curve from the vertex of the main line at the chainage r,
+        // against the tangent turned between the directions of the chords
+        // either side of it until the curve's start falls on the vertex.
+        auto sulVertice = [&](double r) {
+            ads_point v, x;
+            double prima = 0, dopo = 0;
+            if (XYdaProgsuDatiPoli(me, r, v, nullptr) != 0 || XYdaProgsuDatiPoli(me, r - kPassoVertice, x, &prima) != 0 ||
+                XYdaProgsuDatiPoli(me, r + kPassoVertice, x, &dopo) != 0)
+                return false;
+            const double svolta = std::remainder(dopo - prima, kGiroCompleto);
+            // Only a vertex that stands out towards the leg (the line turns
+            // away from it there): at one that turns towards the leg the
+            // curve, less turned than the chord after the vertex, would
+            // begin inside the carriageway.
+            const bool versoStrada = b.destra ? svolta > 0 : svolta < 0;
+            double da = 0, db = 0;
+            if (std::fabs(svolta) < kSvoltaVertice || !versoStrada || !suTangenteIn(v, prima, da) ||
+                !suTangenteIn(v, dopo, db) || (da < 0) == (db < 0))
+                return false;
+            double ta = 0, tb = 1;
+            for (int j = 0; j < 60 && tb - ta > 1e-12; ++j) {
+                const double tm = 0.5 * (ta + tb);
+                double dm = 0;
+                if (!suTangenteIn(v, prima + tm * svolta, dm)) return false;
+                if ((dm < 0) == (da < 0)) {
+                    ta = tm;
+                    da = dm;
+                } else {
+                    tb = tm;
+                    db = dm;
+                }
+            }
+            double d = 0, scostamento = 0;
+            return suTangenteIn(v, prima + (std::fabs(da) < std::fabs(db) ? ta : tb) * svolta, d) &&
+                   ScostamentoDa(me, estremoPrincipale(), scostamento) && std::fabs(scostamento) <= kScostamentoMassimo;
+        };
         // A main line drawn as chords turns only at its vertices: d jumps
         // there and may have no zero. The sign change of d is bracketed
         // (steps of half a metre, up to the margin's tenfold either way)
@@ -433,17 +517,28 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                     for (double r : {std::fabs(dp) < std::fabs(db) ? rp : rb, std::fabs(dp) < std::fabs(db) ? rb : rp}) {
                         double d = 0, scostamento = 0;
                         if (!suTangente(r, d) || !ScostamentoDa(me, estremoPrincipale(), scostamento)) continue;
-                        if (std::fabs(scostamento) <= kScostamentoMassimo) {
+                        if (std::fabs(scostamento) <= kScostamentoMassimo && !entra()) {
                             trovato = true;
                             break;
                         }
                     }
+                    // Long chords turn by more at each vertex: against
+                    // either chord the curve starts off the line drawn. It
+                    // then starts on the vertex itself, against a tangent
+                    // turned between the two chords' directions (the one
+                    // that puts its start there).
+                    if (!trovato) trovato = sulVertice(0.5 * (rp + rb)) && !entra();
                     if (trovato) break;
                 }
             }
         }
         if (!trovato) {
-            if (ritorno) {
+            if (entrava) {
+                CString riga;
+                riga.Format(TranslateText(kMsgCorde), static_cast<const wchar_t*>(b.strada), b.nomeLinea,
+                            b.nomeBordo, b.raggio);
+                log(riga);
+            } else if (ritorno) {
                 log(kMsgRitorno);
                 log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
             } else {
@@ -545,75 +640,6 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
 
 }  // namespace
 
-bool CConstrJunctor::CalcolaTricentrica(const AcGeDoubleArray& angoli, const AcGeDoubleArray& raggi,
-                                        AcGePoint3dArray& punti, AcGePoint3dArray& centri, ads_point vertice) {
-    if (angoli.isEmpty() || angoli.length() != raggi.length()) return false;
-    // A radius that is not positive, or an angle that does not turn the
-    // curve onwards, gives arcs whose bulges, taken in the curve's sense,
-    // would stand for (nearly) whole circles.
-    for (int i = 0; i < raggi.length(); ++i) {
-        if (!std::isfinite(raggi[i]) || !(raggi[i] > 0) || !std::isfinite(angoli[i]) || !(angoli[i] > 0)) {
-            Log(L" - Raggi o angoli della curva tricentrica non validi.\r\n");
-            return false;
-        }
-    }
-    // Local frame: from the origin heading along +x, turning counter-clockwise.
-    punti.setLogicalLength(0);
-    centri.setLogicalLength(0);
-    double theta = -MEZZO_PI_GRECO;
-    double px = 0, py = 0;
-    punti.append(AcGePoint3d(px, py, 0));
-    for (int i = 0; i < raggi.length(); ++i) {
-        const double cx = px - raggi[i] * std::cos(theta);
-        const double cy = py - raggi[i] * std::sin(theta);
-        centri.append(AcGePoint3d(cx, cy, 0));
-        theta += angoli[i];
-        px = cx + raggi[i] * std::cos(theta);
-        py = cy + raggi[i] * std::sin(theta);
-        punti.append(AcGePoint3d(px, py, 0));
-    }
-    // The vertex: where the last tangent meets the first one.
-    const ads_point o = {0, 0, 0}, x = {10, 0, 0};
-    const ads_point fine = {px, py, 0};
-    ads_point oltre;
-    Sposta(fine, theta + MEZZO_PI_GRECO, 10, oltre);
-    if (!mio_inters(o, x, fine, oltre, 0, vertice, 0)) {
-        // The curve turns through half a circle: its tangents never meet.
-        Log(L" - Impossibile calcolare il vertice della curva tricentrica.\r\n");
-        return false;
-    }
-    return true;
-}
-
-bool CConstrJunctor::PosizionaTricentrica(const ads_point a, const ads_point b, const ads_point c,
-                                          const AcGeDoubleArray& angoli, const AcGeDoubleArray& raggi,
-                                          AcGePoint3dArray& punti, AcGePoint3dArray& centri, bool& antiorario) {
-    if (angoli.length() != raggi.length()) return false;
-    ads_point vertice;
-    if (!CalcolaTricentrica(angoli, raggi, punti, centri, vertice)) return false;
-    const double l = std::hypot(c[0] - a[0], c[1] - a[1]);
-    const double ux = l > 0 ? (c[0] - a[0]) / l : 0, uy = l > 0 ? (c[1] - a[1]) / l : 0;
-    // Local origin: the vertex lands on C, the first tangent on the line A C.
-    const double dx = c[0] - vertice[0] * ux, dy = c[1] - vertice[0] * uy;
-    const double prodotto = ux * (b[1] - dy) - uy * (b[0] - dx);
-    if (l == 0 || prodotto == 0) {
-        // B on the line A C (or A on C): no side to turn towards.
-        Log(L" - Impossibile stabilire il verso della curva tricentrica.\r\n");
-        return false;
-    }
-    const double f = prodotto > 0 ? 1.0 : -1.0;
-    auto trasforma = [&](AcGePoint3dArray& lista) {
-        for (int i = 0; i < lista.length(); ++i) {
-            const double x = lista[i].x, y = lista[i].y;
-            lista.setAt(i, AcGePoint3d(dx + x * ux - f * y * uy, dy + x * uy + f * y * ux, 0));
-        }
-    };
-    trasforma(punti);
-    trasforma(centri);
-    antiorario = f > 0;
-    return true;
-}
-
 bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** polilinea) {
     if (polilinea) *polilinea = nullptr;
     const int a = lato == kImmissione ? kImmissione : kUscita;
@@ -648,6 +674,10 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
     b.latoOffsetRamo = ramoDestro ? kLatoOffsetDestro : 0;
     b.direzionePrincipale = m_principale->GetDirezione();
     Copia(b.riferimento, m_isola1);
+    b.strada = m_principale->GetNome();
+    b.nomeLinea = destra ? L"ciglio destro" : L"ciglio sinistro";
+    b.nomeBordo = uscita ? L"il ciglio esterno di uscita" : L"il ciglio esterno di immissione";
+    b.raggio = uscita ? L"r1u" : L"r1e";
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);
@@ -720,6 +750,12 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
     b.latoOffsetRamo = ramoDestro ? kLatoOffsetDestro : 0;
     b.direzionePrincipale = m_principale->GetDirezione();
     Copia(b.riferimento, m_isola1);
+    b.strada = m_principale->GetNome();
+    // With the lane the shoulder leaves the main edge, moved out by the lane.
+    b.nomeLinea = corsia ? (destra ? L"ciglio destro" : L"ciglio sinistro")
+                         : (destra ? L"banchina destra" : L"banchina sinistra");
+    b.nomeBordo = uscita ? L"la banchina esterna di uscita" : L"la banchina esterna di immissione";
+    b.raggio = uscita ? L"r2u" : L"r2e";
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);

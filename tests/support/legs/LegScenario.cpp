@@ -35,6 +35,7 @@ std::string Descrivi(const Incrocio& i) {
     std::ostringstream s;
     s << (i.curva ? "curva" : "rettilineo");
     if (i.curva && i.raggioCurva != 400) s << static_cast<int>(i.raggioCurva);
+    if (i.curva && i.spiraleA > 0) s << "_clotoide" << static_cast<int>(i.spiraleA);
     s << "_" << (i.lato == 0 ? "destra" : "sinistra") << "_"
       << (i.verso == 1 ? "In" : "Out") << "_" << static_cast<int>(i.angoloGradi) << "gradi_banchina"
       << static_cast<int>(i.banchinaPrincipale * 10);
@@ -48,7 +49,14 @@ std::string Descrivi(const Incrocio& i) {
 }
 
 Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incrocio(incrocio) {
-    if (incrocio.curva) {
+    // The crossing's distance along the axis.
+    double s0 = 400;
+    if (incrocio.curva && incrocio.spiraleA > 0) {
+        m_stradaPrincipale =
+            roads::Spirale(L"SS 1", {-300, 0, 0}, 300, incrocio.spiraleA, incrocio.raggioCurva, kPi / 6, 300);
+        s0 = 300 + incrocio.spiraleA * incrocio.spiraleA / incrocio.raggioCurva / 2;
+        roads::PuntoSu(m_stradaPrincipale.asse, s0, m_punto[0], m_punto[1], m_direzione);
+    } else if (incrocio.curva) {
         // A straight to (0, 0), then a left-hand curve about (0, R); the leg
         // meets it half way round.
         const double raggio = incrocio.raggioCurva, angolo = kPi / 6;
@@ -57,6 +65,7 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
         m_punto[0] = raggio * std::sin(t);
         m_punto[1] = raggio - raggio * std::cos(t);
         m_direzione = t;
+        s0 = 300 + raggio * t;
     } else {
         m_stradaPrincipale = roads::Rettilineo(L"SS 1", {-400, 0, 0}, {400, 0, 0});
         m_direzione = 0;
@@ -65,8 +74,6 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaPrincipale.semiDx = m_stradaPrincipale.semiSx = incrocio.semiPrincipale;
     m_stradaPrincipale.banchinaDx = m_stradaPrincipale.banchinaSx = incrocio.banchinaPrincipale;
     m_stradaPrincipale.semiIsola = incrocio.semiIsola;
-    // The crossing's distance along the axis.
-    const double s0 = incrocio.curva ? 300 + incrocio.raggioCurva * m_direzione : 400;
     if (incrocio.semiIsola > 0 && incrocio.fineIsola <= 0 && incrocio.formaIsola != FormaIsola::kContinua) {
         const double fine = geomcheck::GeometryChecker(m_stradaPrincipale.asse).Length();
         // Pieces as (from, to, narrowing at the start, at the end).
@@ -127,7 +134,7 @@ Scenario::Scenario(const Incrocio& incrocio, AcDbDatabase* database) : m_incroci
     m_stradaPrincipale.asseControVerso = incrocio.asseControVerso;
     m_stradaPrincipale.spezzaVuoto = incrocio.spezzaVuoto;
     if (incrocio.spezza != 0)
-        m_stradaPrincipale.spezzaA = (incrocio.curva ? 300 + incrocio.raggioCurva * m_direzione : 400) + incrocio.spezza;
+        m_stradaPrincipale.spezzaA = s0 + incrocio.spezza;
     m_idPrincipale = roads::Disegna(m_stradaPrincipale, database);
     m_idSecondaria = roads::Disegna(m_stradaSecondaria, database);
 }

@@ -29,6 +29,8 @@ enum class FormaIsola {
 struct Incrocio {
     bool curva = false;             // main road on a circular curve (turning left)
     double raggioCurva = 400;       // that curve's radius
+    double spiraleA = 0;            // > 0: the curve entered by a clothoid of this parameter (drawn as arcs of
+                                    // 2 m), the leg meeting the main road half way along the clothoid
     double progIniziale = 0;        // start chainage of the main alignment
     double banchinaPrincipale = 1.5;  // main road's edge-to-shoulder distance, both sides
     double semiPrincipale = 3.75;   // main road's half widths

@@ -106,6 +106,10 @@ void PuntoAsse(const std::vector<Vertex>& asse, const geomcheck::GeometryChecker
 
 }  // namespace
 
+void PuntoSu(const std::vector<Vertex>& linea, double distanza, double& x, double& y, double& direzione) {
+    PuntoAsse(linea, geomcheck::GeometryChecker(linea), distanza, x, y, direzione);
+}
+
 std::vector<Vertex> IsolaRastremata(const std::vector<Vertex>& asse, double distanza, double da, double a) {
     const double lunghezza = geomcheck::GeometryChecker(asse).Length();
     // Full width beyond da, none at a, evenly between.
@@ -187,7 +191,57 @@ Strada Curva(const std::wstring& nome, Vertex inizio, double rettifilo, double r
     return s;
 }
 
+Strada Spirale(const std::wstring& nome, Vertex inizio, double rettifilo, double parametro, double raggio,
+               double angolo, double rettifiloFinale, double passo) {
+    Strada s;
+    s.nome = nome;
+    const double senso = angolo > 0 ? 1 : -1;
+    double x = inizio.x + rettifilo, y = inizio.y, dir = 0;
+    s.asse = {{inizio.x, inizio.y, 0}};
+    s.elementi = {0};
+    // An arc of signed curvature k over a length l from the current point.
+    auto Arco = [&](double k, double l) {
+        const double delta = k * l;
+        const double corda = std::fabs(delta) > 1e-12 ? 2 * std::sin(delta / 2) / k : l;
+        s.asse.push_back({x, y, std::tan(delta / 4)});
+        x += corda * std::cos(dir + delta / 2);
+        y += corda * std::sin(dir + delta / 2);
+        dir += delta;
+    };
+    s.elementi.push_back(1);  // the clothoid's first arc starts at the straight's end
+    const double lunghezza = parametro * parametro / raggio;
+    const int pezzi = std::max(1, static_cast<int>(std::ceil(lunghezza / passo)));
+    const double l = lunghezza / pezzi;
+    for (int j = 0; j < pezzi; ++j) Arco(senso * (j + 0.5) * l / (parametro * parametro), l);
+    s.elementi.push_back(s.asse.size());
+    Arco(senso / raggio, raggio * std::fabs(angolo));
+    s.elementi.push_back(s.asse.size());
+    s.asse.push_back({x, y, 0});
+    s.asse.push_back({x + rettifiloFinale * std::cos(dir), y + rettifiloFinale * std::sin(dir), 0});
+    s.elementi.push_back(s.asse.size() - 1);
+    return s;
+}
+
 namespace {
+
+// The points of one element of a polyline (vertices da to a) as chords of
+// equal length, at most `corda`, taken along it: the last point left out.
+void CordeDi(const std::vector<Vertex>& v, std::size_t da, std::size_t a, double corda, std::vector<Vertex>& out) {
+    const std::vector<Vertex> pezzo(v.begin() + da, v.begin() + a + 1);
+    bool dritto = true;
+    for (std::size_t k = 0; k + 1 < pezzo.size(); ++k) dritto = dritto && pezzo[k].bulge == 0;
+    if (dritto) {
+        for (std::size_t k = 0; k + 1 < pezzo.size(); ++k) out.push_back({pezzo[k].x, pezzo[k].y, 0});
+        return;
+    }
+    const double lunghezza = geomcheck::GeometryChecker(pezzo).Length();
+    const int n = std::max(1, static_cast<int>(std::ceil(lunghezza / corda - 1e-9)));
+    for (int j = 0; j < n; ++j) {
+        double x = 0, y = 0, dir = 0;
+        PuntoSu(pezzo, lunghezza * j / n, x, y, dir);
+        out.push_back({x, y, 0});
+    }
+}
 
 // A polyline cut in two at a distance along it: the part before (ending on
 // the cut) and the part after (starting on it).
@@ -238,7 +292,14 @@ std::vector<AcDbObjectId> Disegna(const Strada& strada, AcDbDatabase* database) 
                 v[k].bulge = k + 1 < v.size() ? -p.vertici[v.size() - 2 - k].bulge : 0;
             p.vertici = v;
         }
-        if (!p.kind.empty() && strada.corda > 0) {
+        if (!p.kind.empty() && strada.corda > 0 && !strada.elementi.empty() &&
+            p.vertici.size() == strada.asse.size()) {
+            std::vector<Vertex> v;
+            for (std::size_t k = 0; k + 1 < strada.elementi.size(); ++k)
+                CordeDi(p.vertici, strada.elementi[k], strada.elementi[k + 1], strada.corda, v);
+            v.push_back({p.vertici.back().x, p.vertici.back().y, 0});
+            p.vertici = v;
+        } else if (!p.kind.empty() && strada.corda > 0) {
             std::vector<Vertex> v;
             for (std::size_t k = 0; k < p.vertici.size(); ++k) {
                 const Vertex& a = p.vertici[k];

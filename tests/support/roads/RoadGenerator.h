@@ -66,6 +66,11 @@ struct Strada {
     // > 0: the arcs of the edges, shoulders and island edges drawn as chords
     // of at most this length (as road tools export curves).
     double corda = 0;
+    // The axis vertices where its elements (straights, arcs, spirals drawn
+    // as short arcs) begin and end, first and last included; empty: every
+    // vertex. Chords are taken over each element as a whole, of equal
+    // length, as road tools export a spiral.
+    std::vector<std::size_t> elementi;
     // > 0: the edges and shoulders drawn in two pieces (same kind and owner)
     // meeting this far along each from its start.
     double spezzaA = 0;
@@ -119,11 +124,22 @@ std::vector<Vertex> IsolaRastremata(const std::vector<Vertex>& asse, double dist
 std::vector<Vertex> IsolaTratto(const std::vector<Vertex>& asse, double distanza, double da, double a,
                                 double rastremaDa, double rastremaA);
 
+// The point and direction of travel at a distance along a tangential
+// polyline (past its end, on the last segment prolonged).
+void PuntoSu(const std::vector<Vertex>& linea, double distanza, double& x, double& y, double& direzione);
+
 // Layouts the tests use.
 Strada Rettilineo(const std::wstring& nome, Vertex da, Vertex a);
 // A straight, a circular curve of the given radius turning by the given
 // angle (> 0 left), and a straight, from a start point heading east.
 Strada Curva(const std::wstring& nome, Vertex inizio, double rettifilo, double raggio, double angolo,
              double rettifiloFinale);
+// A straight, a clothoid of parameter A from a straight into a circular
+// curve of the given radius (length A² / radius, drawn as arcs of at most
+// `passo`, each of the clothoid's curvature at its middle), that curve
+// turning by the given angle (> 0 left) and a straight, from a start point
+// heading east; the elements marked.
+Strada Spirale(const std::wstring& nome, Vertex inizio, double rettifilo, double parametro, double raggio,
+               double angolo, double rettifiloFinale, double passo = 2);
 
 }  // namespace roads
