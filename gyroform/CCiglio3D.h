@@ -221,6 +221,11 @@ protected:
     // the facing point plus the plan distance times the cross slope; the
     // outer ring stands in when the reference edge is not met. 1 written.
     int quotaRotazione(double& quota, double prog);
+    // The rule itself; `diFronte` tells whether the reference edge was met.
+    int quotaSuRiferimento(double& quota, double prog, bool* diFronte);
+    // The chainage of this edge facing the first point of its reference
+    // edge, a branch edge of the same axis; 0 when there is none.
+    double progInizioRiferimento();
     std::vector<CPuntoRotazione*> puntiRotazione() const;
     // A point of that type placed at a chainage and appended to the group,
     // made with its name when missing; null when none could be made.
