@@ -200,6 +200,9 @@ protected:
     void disegnaFacce(CPuntoSezione* s, CPuntoSezione* o, const StazioniRiga& mie, const StazioniRiga& sue, int& i,
                       CCiglio3D*& vicino, int& indiceVicino);
     void disegnaPolilinea3D();
+    // The vertices of the 3D polyline: the 3D points, and every section
+    // point of this edge lying between two of them.
+    void verticiPolilinea3D(CADDatoArray& vertici);
     // The method list: profile, the plane for ring edges, then the candidate
     // reference edges (code + 7, description); a candidate that refers to
     // this edge is not offered.
