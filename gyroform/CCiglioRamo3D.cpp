@@ -218,6 +218,11 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
         }
         medio->setQuotaGrigia(true);
     } else if (v.size() > 3) {
+        // The vertex that ended the edge at its second node, while the end
+        // moved on to the third, is a middle vertex now: it takes a curve.
+        if (fine != nodi[1])
+            for (size_t i = 1; i + 1 < v.size(); ++i)
+                if (v[i]->getRaggio() <= 0.0 && std::fabs(v[i]->getProgressiva() - p) <= 1e-6) v[i]->setRaggio(raggio);
         v[1]->setQuota(g1(v[1]->getProgressiva()));
         v[1]->setQuotaGrigia(true);
         CPuntoVertice* penultimo = v[v.size() - 2];
