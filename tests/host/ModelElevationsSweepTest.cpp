@@ -114,7 +114,7 @@ TEST(ModelElevationsSweep, SectionsGradesAndProfilesOfEveryRoundabout) {
     TempFolder cartella;
     const Corsa corsa = Esegui(cartella, casi);
     ASSERT_FALSE(corsa.misure.is_null());
-    double sezioni = 0, gradini = 0, profili = 0;
+    double sezioni = 0, gradini = 0, cambi = 0, profili = 0;
     for (size_t k = 0; k < casi.size(); ++k) {
         SCOPED_TRACE(casi[k].nome);
         const nlohmann::json& m = corsa.misure.at(corsa.salvati[k]);
@@ -125,13 +125,19 @@ TEST(ModelElevationsSweep, SectionsGradesAndProfilesOfEveryRoundabout) {
         EXPECT_EQ(m["profili"]["tracciati"].get<size_t>(), 1 + r.rami.size()) << m;
         EXPECT_LE(m["sezioni"]["scarto"].get<double>(), 0.001) << m["sezioni"];
         EXPECT_LT(m["gradini"]["salto"].get<double>(), 0.05) << m["gradini"];
+        // Where the thirds rule bends a branch edge from a ring left level to
+        // its grade, its curves are reduced to radii near 10: grade changes
+        // by up to 11 points from one stretch of a metre to the next.
+        EXPECT_LT(m["gradini"]["cambio"].get<double>(), 0.15) << m["gradini"];
         EXPECT_LE(m["profili"]["scarto"].get<double>(), 0.001) << m["profili"];
         sezioni = std::max(sezioni, m["sezioni"]["scarto"].get<double>());
         gradini = std::max(gradini, m["gradini"]["salto"].get<double>());
+        cambi = std::max(cambi, m["gradini"]["cambio"].get<double>());
         profili = std::max(profili, m["profili"]["scarto"].get<double>());
     }
-    std::printf("%zu roundabouts: section ends within %.6f, grade jumps below %.6f, profiles within %.6f\n",
-                casi.size(), sezioni, gradini, profili);
+    std::printf("%zu roundabouts: section ends within %.6f, grade jumps below %.6f, grade changes below %.6f, "
+                "profiles within %.6f\n",
+                casi.size(), sezioni, gradini, cambi, profili);
 }
 
 // Branch profiles through the ground at the branch ends: the edges climb or

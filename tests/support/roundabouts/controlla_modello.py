@@ -10,6 +10,9 @@ Prints one JSON object, keyed by drawing:
 - "gradini": every 3D edge, the worst jump of grade between a stretch from
   vertex to vertex and the steeper of its two neighbours (a step shows as
   one stretch far steeper than those around it), "dove" its plan point;
+  "cambio": the worst change of grade from one stretch to the next (a
+  vertex without curve, or a curve reduced to a small radius), at
+  "dove_cambio";
 - "profili": every exported alignment whose profile sheet is found, the
   profile against the 3D edges lying on the alignment's plan: "tracciati"
   counted, "punti" the fewest edge vertices on one, "scarto" how far
@@ -94,18 +97,22 @@ def sezioni(block, edges):
 
 
 def gradini(edges):
-    worst = {"salto": 0.0, "dove": None}
+    worst = {"salto": 0.0, "dove": None, "cambio": 0.0, "dove_cambio": None}
     for v in edges:
         g, dove = [], []
         for a, b in zip(v, v[1:]):
             d = math.hypot(b[0] - a[0], b[1] - a[1])
             if d > 1e-6:
-                g.append(abs(b[2] - a[2]) / d)
+                g.append((b[2] - a[2]) / d)
                 dove.append(a)
-        for i in range(1, len(g) - 1):
-            salto = g[i] - max(g[i - 1], g[i + 1])
-            if salto > worst["salto"]:
-                worst.update(salto=salto, dove=list(dove[i]))
+        for i in range(1, len(g)):
+            cambio = abs(g[i] - g[i - 1])
+            if cambio > worst["cambio"]:
+                worst.update(cambio=cambio, dove_cambio=list(dove[i]))
+            if i + 1 < len(g):
+                salto = abs(g[i]) - max(abs(g[i - 1]), abs(g[i + 1]))
+                if salto > worst["salto"]:
+                    worst.update(salto=salto, dove=list(dove[i]))
     return worst
 
 
@@ -212,7 +219,7 @@ def profili(doc, edges_world):
 
 def controlla(path):
     doc = ezdxf.readfile(path)
-    out = {"sezioni": {"linee": 0, "scarto": 0.0, "dove": None, "fuori": 0}, "gradini": {"salto": 0.0, "dove": None},
+    out = {"sezioni": {"linee": 0, "scarto": 0.0, "dove": None, "fuori": 0}, "gradini": {"salto": 0.0, "dove": None, "cambio": 0.0, "dove_cambio": None},
            "polilinee": 0}
     world = []
     for ins, block in blocchi_modello(doc):
