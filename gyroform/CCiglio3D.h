@@ -200,6 +200,9 @@ protected:
     void disegnaFacce(CPuntoSezione* s, CPuntoSezione* o, const StazioniRiga& mie, const StazioniRiga& sue, int& i,
                       CCiglio3D*& vicino, int& indiceVicino);
     void disegnaPolilinea3D();
+    // The vertices of the 3D polyline: the 3D points, and every section
+    // point of this edge lying between two of them.
+    void verticiPolilinea3D(CADDatoArray& vertici);
     // The method list: profile, the plane for ring edges, then the candidate
     // reference edges (code + 7, description); a candidate that refers to
     // this edge is not offered.
@@ -221,6 +224,11 @@ protected:
     // the facing point plus the plan distance times the cross slope; the
     // outer ring stands in when the reference edge is not met. 1 written.
     int quotaRotazione(double& quota, double prog);
+    // The rule itself; `diFronte` tells whether the reference edge was met.
+    int quotaSuRiferimento(double& quota, double prog, bool* diFronte);
+    // The chainage of this edge facing the first point of its reference
+    // edge, a branch edge of the same axis; 0 when there is none.
+    double progInizioRiferimento();
     std::vector<CPuntoRotazione*> puntiRotazione() const;
     // A point of that type placed at a chainage and appended to the group,
     // made with its name when missing; null when none could be made.

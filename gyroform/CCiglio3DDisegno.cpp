@@ -216,6 +216,42 @@ void CCiglio3D::disegnaCiglio() {
     disegnaPolilinea3D();
 }
 
+void CCiglio3D::verticiPolilinea3D(CADDatoArray& vertici) {
+    constexpr double kTol = 1e-6;
+    struct Vertice {
+        double prog;
+        double p[3];
+    };
+    // The section points of this edge at their elevation, in chainage order.
+    std::vector<Vertice> sezioni;
+    for (CPuntoSezione* s : PuntiInOrdine<CPuntoSezione>(m_puntiCiglio)) {
+        Vertice v{s->getProgressiva(), {s->x(), s->y(), 0.0}};
+        if (getQuotaDaProg(v.p[2], v.prog, 0)) sezioni.push_back(v);
+    }
+    const bool chiuso = getAsseRamo() == nullptr;
+    size_t j = 0;
+    double precedente = -HUGE_VAL;
+    int n = 0;
+    for (int k = 0; k < m_punti3D.GetCount(); ++k) {
+        Vertice v{0.0, {}};
+        m_punti3D[k].GetPunto(v.p);
+        ads_point pt = {v.p[0], v.p[1], 0.0};
+        bool trovato = m_polilinea && DistPPoly(m_polilinea, pt, nullptr, nullptr, &v.prog, nullptr, nullptr, nullptr, 0);
+        // A ring's last station stands on its first point, a lap further on.
+        if (trovato && chiuso && k > 0 && v.prog < precedente) v.prog += getLunghezza();
+        if (!trovato) j = sezioni.size();
+        // A section ending between two stations ends on a vertex of its own:
+        // the chord between the stations cuts under a vertical curve (by
+        // 3.5 mm at 1 m where a short edge reduced its radius to 28).
+        for (; j < sezioni.size() && sezioni[j].prog < v.prog - kTol; ++j)
+            if (sezioni[j].prog > precedente + kTol) vertici.Add(n++, sezioni[j].p);
+        // One at the station is the station's vertex.
+        while (j < sezioni.size() && sezioni[j].prog <= v.prog + kTol) ++j;
+        vertici.Add(n++, v.p);
+        precedente = v.prog;
+    }
+}
+
 void CCiglio3D::disegnaPolilinea3D() {
     IEntityUtils* utils = Ombrix::GetEntityUtils();
     const ZylBlockID& blocco = m_rotatoria->getBlocco();
@@ -227,11 +263,7 @@ void CCiglio3D::disegnaPolilinea3D() {
         return;
     }
     CADDatoArray vertici;
-    for (int k = 0; k < m_punti3D.GetCount(); ++k) {
-        double p[3];
-        m_punti3D[k].GetPunto(p);
-        vertici.Add(k, p);
-    }
+    verticiPolilinea3D(vertici);
     // The saved handle binds only a 3D polyline of this model's block: in a
     // copied or edited drawing it may name any other entity.
     if (!m_entita3D.IsVivo() && !m_handle3D.IsEmpty()) {

@@ -66,6 +66,36 @@ double CCiglio3D::getPendenzaDaProg(double prog) {
 }
 
 int CCiglio3D::quotaRotazione(double& quota, double prog) {
+    bool diFronte = false;
+    const int esito = quotaSuRiferimento(quota, prog, &diFronte);
+    double inizio = 0.0;
+    if (!esito || diFronte || !(prog < (inizio = progInizioRiferimento()))) return esito;
+    // Before the point that faces the reference edge's start (an outer edge
+    // leaves the ring before the island edge it hangs from), the outer ring
+    // stands in at a distance that grows from 0 to the width between the
+    // edges within a few decimetres, while the cross slope runs towards
+    // another value: a wiggle of centimetres. The edge runs straight instead
+    // from its start to the elevation it has there.
+    double z0 = 0.0, z1 = 0.0;
+    bool ignora = false;
+    if (!quotaSuRiferimento(z0, 0.0, &ignora) || !quotaSuRiferimento(z1, inizio, &ignora)) return esito;
+    quota = z0 + (z1 - z0) * prog / inizio;
+    return 1;
+}
+
+double CCiglio3D::progInizioRiferimento() {
+    CCiglio3D* rif = m_ciglioRif;
+    CAsseRamo* asse = getAsseRamo();
+    if (!rif || rif == this || !asse || rif->getAsseRamo() != asse || !m_polilinea || !rif->getPolilinea()) return 0.0;
+    const datipoli* primo = rif->getPolilinea();
+    ads_point p = {primo->x, primo->y, 0.0}, piede;
+    double prog = 0.0;
+    if (!DistPPoly(m_polilinea, p, nullptr, piede, &prog, nullptr, nullptr, nullptr, 1)) return 0.0;
+    return prog > kTolChiusura ? prog : 0.0;
+}
+
+int CCiglio3D::quotaSuRiferimento(double& quota, double prog, bool* diFronte) {
+    *diFronte = false;
     CCiglio3D* rif = m_ciglioRif;
     if (!rif || !m_polilinea) return 0;
     const double s = getPendenzaDaProg(prog);
@@ -97,6 +127,7 @@ int CCiglio3D::quotaRotazione(double& quota, double prog) {
         double zRif = 0.0;
         if (!rif->getQuotaDaProg(zRif, progRif, -1)) return 0;
         quota = zRif + std::fabs(d) * s;
+        *diFronte = true;
         return 1;
     }
 

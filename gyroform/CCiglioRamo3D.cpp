@@ -203,6 +203,11 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
     const double p = nodi[1]->getProgressiva();
     v = punti();
     if (v.size() == 2) v.insert(v.begin() + 1, nuovo(0.0, quotaRif, raggio));
+    // The vertex that ended the edge at its second node, while the end moved
+    // on to the third, is a middle vertex now: it takes a curve.
+    if (fine != nodi[1])
+        for (size_t i = 1; i + 1 < v.size(); ++i)
+            if (v[i] && v[i]->getRaggio() <= 0.0 && std::fabs(v[i]->getProgressiva() - p) <= 1e-6) v[i]->setRaggio(raggio);
     if (v.size() == 3 && v[1]) {
         CPuntoVertice* medio = v[1];
         if (siIncrociano && c1 + kTolIncrocio < x && x < cE - kTolIncrocio) {

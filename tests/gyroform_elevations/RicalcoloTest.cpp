@@ -137,6 +137,80 @@ TEST_F(RicalcoloTest, OnATiltedRingEveryBranchStartsWithTheRingsSlope) {
     EXPECT_EQ(rami, 12);
 }
 
+// An outer edge on rotation about the island edge of its side leaves the
+// ring before the island edge does (by 0.64 on the sample); until it faces
+// the island edge's start, the outer ring stands in at a distance growing
+// from 0 to the width between the edges. It runs there without a wiggle,
+// on a flat ring and on a tilted one alike: its grade breaks by less than a
+// point (by 5 to 19 points while the ring's distance drove it).
+TEST_F(RicalcoloTest, AnOuterEdgeLeavesTheRingWithoutAWiggle) {
+    Campione();
+    CCiglio3D* esterno = Ciglio(2000, nullptr);
+    for (bool inclinato : {false, true}) {
+        SCOPED_TRACE(inclinato ? "tilted ring" : "flat ring");
+        if (inclinato) {
+            for (IQvObject* o : Membri(esterno->getPunti(5))) {
+                auto* p = static_cast<CPuntoPiano*>(o);
+                p->setQuota(m_media + 0.02 * p->x() - 0.015 * p->y());
+            }
+            ASSERT_EQ(m_rotatoria->ricalcola(esterno, 0, 29005, nullptr, CDato()), 1);
+        }
+        int cigli = 0;
+        for (CCiglio3D* c : Cigli(*m_rotatoria)) {
+            if (c->getCodiceEnum() != 3000 && c->getCodiceEnum() != 6000) continue;
+            SCOPED_TRACE(c->getDescrizione().GetString());
+            ASSERT_EQ(c->getTipoCalcolo(), 7);
+            constexpr double kPasso = 0.01;
+            double precedente = (Z(c, kPasso) - Z(c, 0.0)) / kPasso, peggiore = 0.0;
+            for (double prog = kPasso; prog < 3.0; prog += kPasso) {
+                const double pendenza = (Z(c, prog + kPasso) - Z(c, prog)) / kPasso;
+                peggiore = std::max(peggiore, std::fabs(pendenza - precedente));
+                precedente = pendenza;
+            }
+            EXPECT_LT(peggiore, 0.01);
+            ++cigli;
+        }
+        EXPECT_EQ(cigli, 6);
+    }
+}
+
+// The inner left edge on rotation about the inner right edge passes the
+// hand-over at their meeting node to the right edge, whose end moves on to
+// its third node: the vertex that ended it at the meeting node is a middle
+// vertex now and takes a curve, so the edge bends through the node instead
+// of breaking there (by 17 points in the sweep).
+TEST_F(RicalcoloTest, TheRightIslandEdgeBendsThroughTheMeetingNode) {
+    rotatorie::Rotatoria pianta = TreRami();
+    // Steeper branches, so that the edges meet the ring off their grade lines.
+    const double pendenze[3] = {0.06, -0.05, 0.01};
+    for (size_t i = 0; i < pianta.rami.size(); ++i) {
+        auto& profilo = pianta.rami[i].profilo;
+        profilo.back().second = profilo.front().second + pendenze[i] * (profilo.back().first - profilo.front().first);
+    }
+    Campione(pianta);
+    int rami = 0;
+    for (CAsseRamo* asse : Assi(*m_rotatoria)) {
+        SCOPED_TRACE(asse->getNome().GetString());
+        CCiglio3D* sinistro = Ciglio(4000, asse->getNome().GetString());
+        CCiglio3D* destro = Ciglio(5000, asse->getNome().GetString());
+        ASSERT_EQ(sinistro->setProfRif(5000), 1);
+        ASSERT_EQ(sinistro->setTipoCalcolo(7), 1);
+        ASSERT_EQ(m_rotatoria->ricalcola(sinistro, 0, 29006, nullptr, CDato()), 1);
+        ASSERT_EQ(destro->getTipoCalcolo(), 8);
+        const double nodo = Nodi(destro)[1]->getProgressiva();
+        constexpr double kPasso = 0.01;
+        double precedente = (Z(destro, nodo - 2.0) - Z(destro, nodo - 2.0 - kPasso)) / kPasso, peggiore = 0.0;
+        for (double prog = nodo - 2.0; prog < nodo + 2.0; prog += kPasso) {
+            const double pendenza = (Z(destro, prog + kPasso) - Z(destro, prog)) / kPasso;
+            peggiore = std::max(peggiore, std::fabs(pendenza - precedente));
+            precedente = pendenza;
+        }
+        EXPECT_LT(peggiore, 0.01);
+        ++rami;
+    }
+    EXPECT_EQ(rami, 3);
+}
+
 TEST_F(RicalcoloTest, IslandEdgesReferringToEachOtherEnd) {
     Sorveglianza sorveglianza("island edges referring to each other");
     ASSERT_EQ(Costruisci(TreRami(), {true}), 1);

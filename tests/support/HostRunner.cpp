@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 TempFolder::TempFolder() {
-    static int count = 0;
+    // Tests may run the host from several threads at once.
+    static std::atomic<int> count = 0;
     m_path = (fs::temp_directory_path() /
               ("vortana-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count)))
                  .string();
