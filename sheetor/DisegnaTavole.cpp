@@ -24,6 +24,9 @@ typedef int (*SetCurrentLayoutProc)(const wchar_t*);
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The characters CAD refuses in a layout's name.
+constexpr const wchar_t* kNonNeiLayout = L"<>/\\\":;?*|,=`";
+
 void Stampa(const wchar_t* testo) { acutPrintf(L"%ls", testo); }
 
 bool Valido(double v) { return std::isfinite(v) && v > 0; }
@@ -155,9 +158,15 @@ int CGestoreTavole::DisegnaTavole() {
     auto* tracciato = dynamic_cast<ICTRACCIATO*>(oggetto.get());
     if (asse.IsNull() || !tracciato) return 3;
 
-    // 3. The prefix.
+    // 3. The prefix. It begins every layout's name, and CAD refuses a layout
+    // name holding any of < > / \ " : ; ? * | , = ` (a drawing that holds one
+    // anyway is no drawing CAD writes): such a prefix is asked for again.
     wchar_t prefisso[256] = L"";
-    if (ZylAcadMgr::zyl_acedGetString(1, TranslateText(L"Prefisso: "), prefisso) != RTNORM) return 3;
+    for (;;) {
+        if (ZylAcadMgr::zyl_acedGetString(1, TranslateText(L"Prefisso: "), prefisso) != RTNORM) return 3;
+        if (!std::wcspbrk(prefisso, kNonNeiLayout)) break;
+        Stampa(TranslateText(L"\nIl nome di un layout non puo' contenere < > / \\ \" : ; ? * | , = `.\n"));
+    }
 
     // 4. and 5. The outlines.
     Stampa(TranslateText(L"Selezionare i contorni tavola:\n"));

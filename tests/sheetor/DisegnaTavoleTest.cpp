@@ -211,6 +211,24 @@ TEST_F(DisTrTest, LongPrefixesAndFarChainagesMakeWholeNames) {
     }
 }
 
+TEST_F(DisTrTest, APrefixALayoutNameCannotHoldIsAskedForAgain) {
+    Scenario();
+    for (const wchar_t* prefisso : {L"A/B", L"Tav:", L"T<1", L"T\\", L"T\"", L"T,1", L"T=", L"T`", L"T|", L"T?*;"}) {
+        SCOPED_TRACE(vplat::WideToUtf8(prefisso));
+        vplat::Transcript::Get().Clear();
+        std::wstring script = Risposte(m_a);
+        script.replace(script.find(L"string T"), 8, L"string " + std::wstring(prefisso) + L"\nstring T");
+        Script(script);
+        EXPECT_EQ(Esegui(), 0);
+        EXPECT_EQ(Layouts().back().rfind(L"T45", 0), 0u) << vplat::WideToUtf8(Layouts().back());
+        EXPECT_NE(CommandLine().find(L"Il nome di un layout non puo' contenere"), std::wstring::npos);
+    }
+    // Blanks, accents and dots are a layout name's own.
+    Script(L"entsel " + m_asse + L"\nstring Tav. Città 1-\nselect " + m_a + L"\nstring <enter>\nopenfile <cancel>\nint 10\nint 20\n");
+    EXPECT_EQ(Esegui(), 0);
+    EXPECT_EQ(Layouts().back(), L"Tav. Città 1-45");
+}
+
 TEST_F(DisTrTest, ALayoutThatCannotBeMadeCurrentIsSkippedAndTheOthersStayWhole) {
     vplat::LispSymbols::SetText(L"qv-cpath", vplat::ToWindowsPath(VORTANA_SHEETOR_PROBE "/"));
     Scenario();
@@ -247,6 +265,8 @@ TEST_F(DisTrTest, BadAnswersStopBeforeAnyLayoutIsMade) {
         {"pick cancelled", L"entsel <cancel>\n", nullptr},
         {"not an alignment", L"entsel " + m_a + L"\n", L"*Invalid selection*"},
         {"prefix cancelled", L"entsel " + m_asse + L"\nstring <cancel>\n", nullptr},
+        {"prefix a layout name cannot hold, then cancelled", L"entsel " + m_asse + L"\nstring A/B\nstring <cancel>\n",
+         L"Il nome di un layout non puo' contenere"},
         {"nothing selected", L"entsel " + m_asse + L"\nstring T\nselect <cancel>\n",
          L"Nessun contorno tavola selezionato."},
         {"no outline among the selected", L"entsel " + m_asse + L"\nstring T\nselect " + m_asse + L"\n",
