@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    options.drawing.zscaleGiven = app.count("--zscale") > 0;
+
     std::ofstream file;
     if (!transcriptFile.empty()) {
         file.open(transcriptFile, std::ios::binary);
