@@ -216,6 +216,9 @@ int CGestoreTavole::DisegnaTavole() {
 
     // 10. One layout per sheet; a skipped sheet still uses up its index.
     ICPROFILO* vprofilo = profilo ? tracciato->getProfiloVerticale() : nullptr;
+    // A profile asked for that the alignment does not have: said once, so
+    // that sheets without it do not pass for what was asked.
+    if (profilo && !vprofilo) Stampa(TranslateText(L"\nIl tracciato non ha un profilo: tavole senza vista del profilo."));
     for (size_t i = 0; i < m_tavole.size(); ++i) {
         const DatiTavola& t = m_tavole[i];
         const FinestraContorno finestra(t);

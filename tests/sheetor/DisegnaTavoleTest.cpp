@@ -170,6 +170,17 @@ TEST_F(DisTrTest, ProfileScalesThatReadAsZeroSkipOnlyTheProfileViewport) {
     EXPECT_NE(CommandLine().find(L"Scale del profilo non valide"), std::wstring::npos);
 }
 
+TEST_F(DisTrTest, AProfileAskedForOfAnAlignmentWithoutOneIsSaidOnce) {
+    Scenario();
+    Script(Risposte(m_a + L" " + m_b, L"s"));
+    EXPECT_EQ(Esegui(), 0);
+    for (const wchar_t* l : {L"T45", L"T120"}) EXPECT_EQ(Viste(l).size(), 1u) << vplat::WideToUtf8(l);
+    const std::wstring messaggio = L"Il tracciato non ha un profilo: tavole senza vista del profilo.";
+    const std::wstring riga = CommandLine();
+    ASSERT_NE(riga.find(messaggio), std::wstring::npos) << vplat::WideToUtf8(riga);
+    EXPECT_EQ(riga.find(messaggio, riga.find(messaggio) + 1), std::wstring::npos);
+}
+
 TEST_F(DisTrTest, AnOutlineWhoseScaleIsNoPositiveNumberIsNotLaidOut) {
     Scenario();
     CADDatoArray attributi;
