@@ -38,7 +38,7 @@ bool Valido(double v) { return std::isfinite(v) && v > 0; }
 // direction, this is the crossing of its left side; a turned or mirrored
 // outline, or one over the road's start, still gets the chainage its stretch
 // begins at.
-double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse) {
+double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse, bool* incontra) {
     bool trovata = false;
     double ingresso = 0;
     auto prendi = [&](double x, double y) {
@@ -57,6 +57,7 @@ double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse) {
     }
     if (const datipoli* inizio = asse.Inizio(); inizio && finestra.Contiene(inizio->x, inizio->y))
         prendi(inizio->x, inizio->y);
+    *incontra = trovata;
     return ingresso;
 }
 
@@ -109,7 +110,14 @@ void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tr
             Stampa(rif->objectId().handle().text().c_str());
             continue;
         }
-        if (asse) t.progressiva = Ingresso(finestra, *asse);
+        // An outline the alignment misses is still laid out, at chainage 0,
+        // but named: its sheet shows no road.
+        bool incontra = false;
+        if (asse) t.progressiva = Ingresso(finestra, *asse, &incontra);
+        if (!incontra) {
+            Stampa(TranslateText(L"\nContorno tavola che non incontra il tracciato, tavola a progressiva 0: "));
+            Stampa(rif->objectId().handle().text().c_str());
+        }
         m_tavole.push_back(t);
     }
 }

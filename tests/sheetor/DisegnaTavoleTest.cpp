@@ -65,6 +65,10 @@ TEST_F(DisTrTest, LaysTheSheetsOutInChainageOrderWithTheirPlanViewports) {
     EXPECT_EQ(Esegui(), 0);
 
     EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T45", L"T0", L"T45_1", L"T120", L"T571"}));
+    // The outline the alignment misses, and only it, is named.
+    const std::wstring riga = CommandLine(), manca = L"Contorno tavola che non incontra il tracciato, tavola a progressiva 0: ";
+    EXPECT_NE(riga.find(manca + m_c), std::wstring::npos) << vplat::WideToUtf8(riga);
+    EXPECT_EQ(riga.find(manca, riga.find(manca) + 1), std::wstring::npos) << vplat::WideToUtf8(riga);
     const struct {
         const wchar_t* layout;
         std::wstring* contorno;
