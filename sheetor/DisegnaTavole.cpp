@@ -147,7 +147,12 @@ int CGestoreTavole::DisegnaTavole() {
     if (!Avvio(&cartella)) return 3;
     std::wstring modulo = cartella + L"QvCADExtension.ARX";
     if (!acrxLoadModule(modulo.c_str(), false, false)) {
+        // Named by the path tried: a suite folder given without its closing
+        // separator shows at once.
         Stampa(TranslateText(L"\nImpossibile caricare QvCADExtension.ARX."));
+        Stampa(L" (");
+        Stampa(modulo.c_str());
+        Stampa(L")");
         return 3;
     }
     HMODULE estensione = GetModuleHandleW(modulo.c_str());

@@ -305,11 +305,20 @@ TEST_F(DisTrTest, BadAnswersStopBeforeAnyLayoutIsMade) {
 }
 
 TEST_F(DisTrTest, AMissingExtensionModuleStopsWithAMessage) {
-    vplat::LispSymbols::SetText(L"qv-cpath", vplat::ToWindowsPath(m_cartella.string() + "/"));
-    Scenario();
-    EXPECT_EQ(Esegui(), 3);
-    EXPECT_NE(CommandLine().find(L"QvCADExtension.ARX"), std::wstring::npos);
-    EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1"}));
+    // A folder without the extension, and one given without its closing
+    // separator: the message names the path tried.
+    for (const std::string& cartella : {m_cartella.string() + "/", std::string(VORTANA_SHEETOR_PROBE)}) {
+        SCOPED_TRACE(cartella);
+        vplat::Transcript::Get().Clear();
+        const std::wstring percorso = vplat::ToWindowsPath(cartella);
+        vplat::LispSymbols::SetText(L"qv-cpath", percorso);
+        Scenario();
+        EXPECT_EQ(Esegui(), 3);
+        EXPECT_NE(CommandLine().find(L"Impossibile caricare QvCADExtension.ARX. (" + percorso + L"QvCADExtension.ARX)"),
+                  std::wstring::npos)
+            << vplat::WideToUtf8(CommandLine());
+        EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1"}));
+    }
 }
 
 TEST_F(DisTrTest, AFileThatDoesNotReadGivesSheetsWithoutTitleBlock) {
