@@ -185,20 +185,43 @@ TEST_F(DisTrTest, AProfileAskedForOfAnAlignmentWithoutOneIsSaidOnce) {
     EXPECT_EQ(riga.find(messaggio, riga.find(messaggio) + 1), std::wstring::npos);
 }
 
+// The scale text a designer may leave in an outline's attribute: a number
+// (blanks around it, a decimal comma as an Italian installation writes it)
+// is its scale; any other text, "1:500" among them, is none, and the sheet
+// is skipped instead of laid out at 1:1.
 TEST_F(DisTrTest, AnOutlineWhoseScaleIsNoPositiveNumberIsNotLaidOut) {
-    Scenario();
-    CADDatoArray attributi;
-    ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).GetAttributi(attributi));
-    attributi.GetArray(1)->operator[](0).SetStringa(L"abc");
-    ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).SetAttributi(attributi));
-    Script(Risposte(m_a + L" " + m_b));
-    EXPECT_EQ(Esegui(), 0);
-    EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T120"}));
-    for (const std::wstring& l : Layouts())
-        for (AcDbViewport* v : Viste(l)) {
-            EXPECT_TRUE(std::isfinite(v->height()) && std::isfinite(v->width()) && std::isfinite(v->viewHeight()));
+    const struct {
+        const wchar_t* testo;
+        double altezza;  // of the plan viewport; 0 for a sheet skipped
+    } casi[] = {
+        {L"abc", 0}, {L"1:500", 0}, {L"500 m", 0}, {L"", 0}, {L"-500", 0}, {L"0", 0}, {L"1,5,0", 0},
+        {L"500.000000", 297}, {L" 500 ", 297}, {L"500,000000", 297}, {L"250,0", 594},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(vplat::WideToUtf8(c.testo));
+        TearDown();
+        SetUp();
+        Scenario();
+        vplat::Transcript::Get().Clear();
+        CADDatoArray attributi;
+        ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).GetAttributi(attributi));
+        attributi.GetArray(1)->operator[](0).SetStringa(c.testo);
+        ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).SetAttributi(attributi));
+        Script(Risposte(m_a + L" " + m_b));
+        EXPECT_EQ(Esegui(), 0);
+        for (const std::wstring& l : Layouts())
+            for (AcDbViewport* v : Viste(l)) {
+                EXPECT_TRUE(std::isfinite(v->height()) && std::isfinite(v->width()) && std::isfinite(v->viewHeight()));
+            }
+        if (c.altezza == 0) {
+            EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T120"}));
+            EXPECT_NE(CommandLine().find(L"Scala del contorno non valida"), std::wstring::npos);
+        } else {
+            ASSERT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T45", L"T120"}));
+            ASSERT_EQ(Viste(L"T45").size(), 1u);
+            EXPECT_NEAR(Viste(L"T45")[0]->height(), c.altezza, 1e-9);
         }
-    EXPECT_NE(CommandLine().find(L"Scala del contorno non valida"), std::wstring::npos);
+    }
 }
 
 TEST_F(DisTrTest, LongPrefixesAndFarChainagesMakeWholeNames) {
