@@ -262,9 +262,17 @@ private:
         prims.push_back(std::move(pr));
     }
 
+    // Group 60 = 1: an entity CAD keeps but does not show.
+    static bool Invisible(const AcDbEntity* e) {
+        if (const DxfTags* extra = ExtraGroups(e))
+            if (const DxfTag* t = FindTag(*extra, 60)) return t->kind == DxfTag::Kind::Int && t->i() == 1;
+        return TagInt(e->data(), 60) == 1;
+    }
+
     void Entity(const AcDbEntity* e, const AcGeMatrix3d& m, const Inherited& in, int depth, int clip, bool paper) {
         auto* l = Layer(e);
         if (l && (l->isFrozen() || l->isOff())) return;
+        if (Invisible(e)) return;
         Inherited style{ColorOf(e, l, in, depth), WeightOf(e, l, in, depth), LineTypeOf(e, l, in, depth)};
         unsigned color = AciColor(style.color);
         std::vector<PolyVertex> vs;
@@ -330,6 +338,10 @@ private:
             if (auto* d = AcDbAttributeDefinition::cast(e); d && depth > 0 && !d->isConstant()) return;
             if (auto* a = AcDbAttribute::cast(e); a && a->isInvisible()) return;
             Text(t, m, color, clip);
+            // A definition outside every block shows its tag, as CAD draws it
+            // where the block is being made; inside one, a constant one its
+            // value.
+            if (auto* d = AcDbAttributeDefinition::cast(e); d && depth == 0) prims.back().text = d->tagConst();
         } else if (auto* ref = AcDbBlockReference::cast(e)) {
             if (auto* b = Peek<AcDbBlockTableRecord>(ref->blockTableRecord()))
                 Block(b, m * ref->blockTransform(), style, depth + 1, clip, paper);
