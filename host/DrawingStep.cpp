@@ -130,6 +130,22 @@ bool CheckView(const DrawingOptions& o, std::string* reason) {
             return false;
         }
     }
+    // The view, its vertical scale and the window say how model space is
+    // drawn: given with no picture of model space, or a vertical scale with
+    // the plan, they would change nothing, and the run would end as if they
+    // had been drawn.
+    bool model = false;
+    for (size_t i = 0; i < o.render.size(); ++i)
+        model = model || i >= o.layout.size() || o.layout[i].empty() || (o.layout[i].size() == 5 && EndsWith(o.layout[i], "model"));
+    const char* given = !o.window.empty() ? "--window" : !o.view.empty() ? "--view" : o.zscaleGiven ? "--zscale" : nullptr;
+    if (given && !model) {
+        *reason = std::string(given) + " has no --render of model space to draw into";
+        return false;
+    }
+    if (o.zscaleGiven && view.plan) {
+        *reason = "--zscale: the vertical scale is for a --view other than plan";
+        return false;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@ struct DrawingOptions {
     // or a direction "x,y,z"; z multiplied by zscale in any view but plan.
     std::string view;
     double zscale = 1.0;
+    bool zscaleGiven = false;  // --zscale was given (else zscale is the default)
     // A window of model space every model-space picture shows instead of
     // the whole drawing: "x1,y1,x2,y2" or "x,y,width"; empty for none.
     std::string window;

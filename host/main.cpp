@@ -2,10 +2,12 @@
 // loads them, runs commands with an input script, and shows the transcript.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "FileRoles.h"
 #include "HostSession.h"
 #include "HostTranscript.h"
 #include "WinModule.h"
@@ -70,6 +72,33 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "vortana-cad: " << OneLine(e.what()) << "\n";
         return 1;
+    }
+
+    options.drawing.zscaleGiven = app.count("--zscale") > 0;
+
+    // No file is written twice or over one the run reads, before the
+    // transcript or anything else is opened.
+    {
+        const DrawingOptions& d = options.drawing;
+        std::vector<FileRole> files = {{"--drawing", d.drawing}, {"--script", options.script}, {"--project", options.project}};
+        for (const std::string& m : options.managed) files.push_back({"--managed", m});
+        files.push_back({"--save", d.save, true});
+        files.push_back({"--dump", d.dump, true});
+        // A PNG of every layout names its pages after them; its own name is no file.
+        for (size_t i = 0; i < d.render.size(); ++i) {
+            const std::string& r = d.render[i];
+            std::string tail = r.size() >= 4 ? r.substr(r.size() - 4) : r;
+            for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool pdf = tail == ".pdf";
+            if (!pdf && i < d.layout.size() && d.layout[i] == "*") continue;
+            files.push_back({"--render", r, true});
+        }
+        files.push_back({"--transcript", transcriptFile, true});
+        std::string reason;
+        if (!FileRoles::Distinct(files, &reason)) {
+            std::cerr << "vortana-cad: " << OneLine(reason) << "\n";
+            return 1;
+        }
     }
 
     std::ofstream file;

@@ -2,10 +2,12 @@
 
 #include <afx.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 #include <memory>
 
 #include "ArxAppContext.h"
@@ -63,6 +65,25 @@ bool CGestoreTavole::Avvio(std::wstring* cartella) const {
     return true;
 }
 
+namespace {
+
+// The print scale an outline's attribute holds: a number, blanks around it
+// allowed, its decimals after a point or, as an Italian installation writes
+// "%lf", after a comma. Any other text ("1:500", "abc") is no scale (NaN):
+// read as far as it goes it would give 1 or 0 and lay the sheet out at a
+// scale its outline does not name.
+double ScalaDaTesto(const wchar_t* testo) {
+    std::wstring t = testo ? testo : L"";
+    const size_t da = t.find_first_not_of(L" \t"), a = t.find_last_not_of(L" \t");
+    t = da == std::wstring::npos ? std::wstring() : t.substr(da, a - da + 1);
+    if (t.find(L'.') == std::wstring::npos && std::count(t.begin(), t.end(), L',') == 1) t[t.find(L',')] = L'.';
+    wchar_t* fine = nullptr;
+    const double v = std::wcstod(t.c_str(), &fine);
+    return t.empty() || *fine ? std::numeric_limits<double>::quiet_NaN() : v;
+}
+
+}  // namespace
+
 double CGestoreTavole::LeggiScalaTavola(const AcDbBlockReference* riferimento) const {
     double scala = -1.0;
     if (!riferimento) return scala;
@@ -71,7 +92,7 @@ double CGestoreTavole::LeggiScalaTavola(const AcDbBlockReference* riferimento) c
     for (AcDbObject* o : figli) {
         auto* a = AcDbAttribute::cast(o);
         if (a && !a->isErased() && std::wcscmp(a->tagConst(), L"SCALEDISTR") == 0)
-            scala = std::wcstod(a->textStringConst(), nullptr);
+            scala = ScalaDaTesto(a->textStringConst());
     }
     return scala;
 }

@@ -162,7 +162,12 @@ int CGestoreTavole::InserisciNord() {
             if (!rif || LeggiScalaTavola(rif.get()) == -1.0) continue;
             double w = 0, h = 0;
             misura = MisuraContorno(rif->blockTableRecord(), w, h);
-            punto = AcGePoint3d(w - distX, h - distY, 0).transformBy(rif->blockTransform());
+            // The sheet of a mirrored outline keeps the outline's own up and
+            // reads left to right (the sheet layout cannot mirror a view):
+            // its top-right corner is then the block's top-left one.
+            const AcGeScale3d f = rif->scaleFactors();
+            const double x = f.sx * f.sy < 0 ? distX : w - distX;
+            punto = AcGePoint3d(x, h - distY, 0).transformBy(rif->blockTransform());
         }
         // An outline without its polyline has no corner to measure from: it
         // is skipped rather than given an arrow at the drawing's origin.

@@ -24,6 +24,9 @@ typedef int (*SetCurrentLayoutProc)(const wchar_t*);
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The characters CAD refuses in a layout's name.
+constexpr const wchar_t* kNonNeiLayout = L"<>/\\\":;?*|,=`";
+
 void Stampa(const wchar_t* testo) { acutPrintf(L"%ls", testo); }
 
 bool Valido(double v) { return std::isfinite(v) && v > 0; }
@@ -35,7 +38,7 @@ bool Valido(double v) { return std::isfinite(v) && v > 0; }
 // direction, this is the crossing of its left side; a turned or mirrored
 // outline, or one over the road's start, still gets the chainage its stretch
 // begins at.
-double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse) {
+double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse, bool* incontra) {
     bool trovata = false;
     double ingresso = 0;
     auto prendi = [&](double x, double y) {
@@ -54,6 +57,7 @@ double Ingresso(const FinestraContorno& finestra, const AsseTavole& asse) {
     }
     if (const datipoli* inizio = asse.Inizio(); inizio && finestra.Contiene(inizio->x, inizio->y))
         prendi(inizio->x, inizio->y);
+    *incontra = trovata;
     return ingresso;
 }
 
@@ -106,7 +110,14 @@ void CGestoreTavole::LeggiTavole(const ads_name selezione, const ICTRACCIATO* tr
             Stampa(rif->objectId().handle().text().c_str());
             continue;
         }
-        if (asse) t.progressiva = Ingresso(finestra, *asse);
+        // An outline the alignment misses is still laid out, at chainage 0,
+        // but named: its sheet shows no road.
+        bool incontra = false;
+        if (asse) t.progressiva = Ingresso(finestra, *asse, &incontra);
+        if (!incontra) {
+            Stampa(TranslateText(L"\nContorno tavola che non incontra il tracciato, tavola a progressiva 0: "));
+            Stampa(rif->objectId().handle().text().c_str());
+        }
         m_tavole.push_back(t);
     }
 }
@@ -136,7 +147,12 @@ int CGestoreTavole::DisegnaTavole() {
     if (!Avvio(&cartella)) return 3;
     std::wstring modulo = cartella + L"QvCADExtension.ARX";
     if (!acrxLoadModule(modulo.c_str(), false, false)) {
+        // Named by the path tried: a suite folder given without its closing
+        // separator shows at once.
         Stampa(TranslateText(L"\nImpossibile caricare QvCADExtension.ARX."));
+        Stampa(L" (");
+        Stampa(modulo.c_str());
+        Stampa(L")");
         return 3;
     }
     HMODULE estensione = GetModuleHandleW(modulo.c_str());
@@ -155,9 +171,15 @@ int CGestoreTavole::DisegnaTavole() {
     auto* tracciato = dynamic_cast<ICTRACCIATO*>(oggetto.get());
     if (asse.IsNull() || !tracciato) return 3;
 
-    // 3. The prefix.
+    // 3. The prefix. It begins every layout's name, and CAD refuses a layout
+    // name holding any of < > / \ " : ; ? * | , = ` (a drawing that holds one
+    // anyway is no drawing CAD writes): such a prefix is asked for again.
     wchar_t prefisso[256] = L"";
-    if (ZylAcadMgr::zyl_acedGetString(1, TranslateText(L"Prefisso: "), prefisso) != RTNORM) return 3;
+    for (;;) {
+        if (ZylAcadMgr::zyl_acedGetString(1, TranslateText(L"Prefisso: "), prefisso) != RTNORM) return 3;
+        if (!std::wcspbrk(prefisso, kNonNeiLayout)) break;
+        Stampa(TranslateText(L"\nIl nome di un layout non puo' contenere < > / \\ \" : ; ? * | , = `.\n"));
+    }
 
     // 4. and 5. The outlines.
     Stampa(TranslateText(L"Selezionare i contorni tavola:\n"));
@@ -207,6 +229,9 @@ int CGestoreTavole::DisegnaTavole() {
 
     // 10. One layout per sheet; a skipped sheet still uses up its index.
     ICPROFILO* vprofilo = profilo ? tracciato->getProfiloVerticale() : nullptr;
+    // A profile asked for that the alignment does not have: said once, so
+    // that sheets without it do not pass for what was asked.
+    if (profilo && !vprofilo) Stampa(TranslateText(L"\nIl tracciato non ha un profilo: tavole senza vista del profilo."));
     for (size_t i = 0; i < m_tavole.size(); ++i) {
         const DatiTavola& t = m_tavole[i];
         const FinestraContorno finestra(t);

@@ -161,6 +161,40 @@ TEST(RenderCarriedHost, TheTranscriptNamesTheKindsLeftOut) {
     EXPECT_EQ(count, 2u) << r.transcript;
 }
 
+// What CAD keeps but does not show is not drawn: an entity made invisible
+// (group 60 = 1), of a kind the drawing models or one it carries; and an
+// attribute definition outside a block shows its tag, not its value.
+TEST(RenderCarriedVisibility, InvisibleEntitiesAreNotDrawnAndDefinitionsShowTheirTag) {
+    std::string e = Entity("LINE", 1, {{10, "20"}, {20, "280"}, {11, "380"}, {21, "280"}}) +
+                    Entity("LINE", 3, {{60, "1"}, {10, "20"}, {20, "240"}, {11, "380"}, {21, "240"}}) +
+                    Entity("ARC", 5, {{60, "1"}, {10, "200"}, {20, "150"}, {40, "50"}, {50, "0"}, {51, "180"}}) +
+                    Entity("TEXT", 6, {{60, "1"}, {10, "20"}, {20, "20"}, {40, "20"}, {1, "NASCOSTO"}}) +
+                    Entity("ATTDEF", 4, {{10, "20"}, {20, "60"}, {40, "20"}, {1, "i"}, {3, "Chiedi"}, {2, "ETICHETTA"}, {70, "0"}}) +
+                    Entity("LINE", 1, {{10, "20"}, {20, "10"}, {11, "380"}, {21, "10"}});
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(File("", e), &db, &error)) << vplat::WideToUtf8(error);
+    vplat::RenderOptions o;
+    o.width = kW, o.height = kH;
+    ASSERT_TRUE(o.window.Parse("0,0,400,300", nullptr));
+    std::vector<unsigned> px;
+    ASSERT_TRUE(vplat::RenderDrawingPixels(&db, o, px, &error)) << vplat::WideToUtf8(error);
+    EXPECT_TRUE(Near(px, 200, 280, vplat::AciColor(1))) << "the visible line";
+    EXPECT_FALSE(Near(px, 200, 240, vplat::AciColor(3))) << "the invisible line";
+    EXPECT_FALSE(Near(px, 200, 200, vplat::AciColor(5))) << "the invisible arc";
+    int text = 0, tag = 0, right = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const unsigned p = px[static_cast<size_t>(y * kW + x)];
+            text += Shows(p, vplat::AciColor(6));
+            if (Shows(p, vplat::AciColor(4))) ++tag, right = std::max(right, x);
+        }
+    EXPECT_EQ(text, 0) << "the invisible text";
+    // "ETICHETTA" at height 20 reaches far beyond what "i" would.
+    EXPECT_GT(tag, 0);
+    EXPECT_GT(right, 120);
+}
+
 // A drawing of carried kinds only is fitted to them, not to an empty page.
 TEST(RenderCarriedFit, ExtentsHoldTheCarriedKinds) {
     AcDbDatabase db(false);

@@ -349,6 +349,69 @@ TEST_F(DrawingTest, TextsTakeTheirWidthFactorAndObliquing) {
     EXPECT_NEAR(lean, 0.577 * (k.y1 - k.y0 - 2), 3);
 }
 
+// A text reads mirrored as CAD draws it: backward (group 71 bit 2) it runs
+// leftwards from its first point in mirror writing, upside down (bit 4) it
+// hangs below its baseline, and a block reference that mirrors (a negative
+// scale) mirrors the texts of its block. "L" shows which: its stem stands at
+// the left of the ink, its foot at the bottom, unless mirrored.
+TEST_F(DrawingTest, MirroredTextsReadMirrored) {
+    enum Mirror { None, Backward, UpsideDown };
+    struct Caso {
+        const char* what;
+        int flags;
+        double sx, sy;  // the reference's scale; 0 for a text of model space
+        Mirror mirror;
+    } const casi[] = {
+        {"plain", 0, 0, 0, None},
+        {"backward", 2, 0, 0, Backward},
+        {"upside down", 4, 0, 0, UpsideDown},
+        {"mirrored block, x", 0, -1, 1, Backward},
+        {"mirrored block, y", 0, 1, -1, UpsideDown},
+        {"backward in a block mirrored in x reads plainly", 2, -1, 1, None},
+    };
+    for (const Caso& c : casi) {
+        SetUp();
+        auto* t = new AcDbText(AcGePoint3d(c.sx ? 0 : 200, c.sx ? 0 : 150, 0), L"L", AcDbObjectId::kNull, 60);
+        if (c.flags) vplat::SetTag(t->data(), vplat::DxfTag::Int(71, c.flags));
+        if (c.sx) {
+            AddBlock(L"ETICHETTA");
+            Append(t, L"ETICHETTA");
+            auto* bt = vplat::Peek<AcDbBlockTable>(db()->blockTableId());
+            auto* ref = new AcDbBlockReference(AcGePoint3d(200, 150, 0), bt->find(L"ETICHETTA"));
+            ref->setScaleFactors(AcGeScale3d(c.sx, c.sy, 1));
+            Append(ref);
+        } else {
+            Append(t);
+        }
+        std::vector<unsigned> px = Picture(db());
+        TearDown();
+        SCOPED_TRACE(c.what);
+        Ink k = InkOf(px);
+        ASSERT_GE(k.x1, 0) << "nothing drawn";
+        // The stem: the column with the most ink; the foot: the row with the most.
+        int stem = -1, foot = -1, most = 0;
+        for (int x = k.x0; x <= k.x1; ++x) {
+            int n = 0;
+            for (int y = k.y0; y <= k.y1; ++y) n += At(px, x, y) != 0xFFFFFFu;
+            if (n > most) most = n, stem = x;
+        }
+        most = 0;
+        for (int y = k.y0; y <= k.y1; ++y) {
+            int n = 0;
+            for (int x = k.x0; x <= k.x1; ++x) n += At(px, x, y) != 0xFFFFFFu;
+            if (n > most) most = n, foot = y;
+        }
+        const bool stemLeft = stem < (k.x0 + k.x1) / 2, footLow = foot > (k.y0 + k.y1) / 2;
+        EXPECT_EQ(stemLeft, c.mirror != Backward);
+        EXPECT_EQ(footLow, c.mirror != UpsideDown);
+        // Pixel rows grow downwards: the baseline at y = 150 is row 150.
+        if (c.mirror == Backward) EXPECT_NEAR(k.x1, 200, 8);
+        else EXPECT_NEAR(k.x0, 200, 8);
+        if (c.mirror == UpsideDown) EXPECT_NEAR(k.y0, 150, 1);
+        else EXPECT_NEAR(k.y1, 150, 1);
+    }
+}
+
 // A window of model space: two corners (all of it shown, centred) or a
 // centre and a width filling the picture's width.
 TEST_F(DrawingTest, WindowShowsThatPartOfModelSpace) {

@@ -82,6 +82,49 @@ TEST(HostInvocation, MistypedOptionsAreOneLineAndWriteNothing) {
     EXPECT_EQ(Files(folder), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+// No file is written twice in one run, nor written over a file the run reads
+// (a drawing saved in place aside): such a run is refused before anything is
+// opened, and the files stay as they were.
+TEST(HostInvocation, NoFileIsWrittenTwiceNorOverWhatTheRunReads) {
+    TempFolder folder;
+    const std::string tavola = folder.File("tavola.dxf"), risposte = folder.File("risposte.txt");
+    fs::copy_file(kSheets, tavola);
+    folder.Write("risposte.txt", "# nothing to answer\n");
+    fs::create_hard_link(tavola, folder.File("stessa.dxf"));
+    const std::string disegno = Head(tavola, 1 << 20);
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{"--transcript", tavola}, "--transcript " + tavola + " is the same file as --drawing"},
+        {{"--dump", folder.Path() + "/./tavola.dxf"}, "is the same file as --drawing " + tavola + ": it would be written over"},
+        {{"--dump", folder.File("stessa.dxf")}, "is the same file as --drawing"},
+        {{"--transcript", risposte}, "is the same file as --script"},
+        {{"--save", folder.File("b.dxf"), "--dump", folder.File("../" + fs::path(folder.Path()).filename().string() + "/b.dxf")},
+         "one would replace the other"},
+        {{"--render", folder.File("a.png"), "--render", folder.File("a.png"), "--layout", "Layout1"},
+         "--render " + folder.File("a.png") + " is the same file as --render"},
+        {{"--render", folder.File("a.pdf"), "--layout", "*", "--transcript", folder.File("a.pdf")}, "one would replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> args = {"--drawing", tavola, "--script", risposte};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        HostRun run = RunHost(kHost, args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(FirstLine(run.errors), c.reason)) << run.errors;
+        EXPECT_EQ(Lines(run.errors), 1u) << run.errors;
+        EXPECT_EQ(Files(folder), (std::vector<std::string>{"risposte.txt", "stessa.dxf", "tavola.dxf"}));
+        EXPECT_EQ(Head(tavola, 1 << 20), disegno);
+        EXPECT_EQ(Head(risposte, 100), "# nothing to answer\n");
+    }
+    // A drawing saved in place, and the pages of every layout beside a
+    // picture of that name, are no second writing.
+    HostRun inPlace = RunHost(kHost, {"--drawing", tavola, "--save", tavola, "--render", folder.File("p.png"),
+                                      "--layout", "*", "--render", folder.File("p.png")});
+    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.errors;
+}
+
 // A picture's kind comes from its name's extension, the case aside.
 TEST(HostInvocation, PictureExtensionsWhateverTheirCase) {
     TempFolder folder;

@@ -202,6 +202,12 @@ TEST(HostProgram, RendersEveryLayoutAsPngFilesAndAsPagesOfOnePdf) {
 // with a view other than the plan, stops the host with the reason and writes
 // nothing; a good one draws model space only, the sheets whole.
 TEST(HostProgram, WindowIsCheckedBeforeAnythingRuns) {
+    // With no picture at all, the same refusals.
+    for (const char* option : {"--window", "--view"}) {
+        HostRun r = RunHost(kHost, {option, option == std::string("--view") ? "iso" : "0,0,10"});
+        EXPECT_EQ(r.exitCode, 1) << option;
+        EXPECT_TRUE(Contains(r.errors, "has no --render of model space")) << r.errors;
+    }
     TempFolder out;
     struct Caso {
         std::vector<std::string> args;
@@ -212,6 +218,15 @@ TEST(HostProgram, WindowIsCheckedBeforeAnythingRuns) {
         {{"--window", "0,0,10", "--view", "iso"}, "drawn in plan only"},
         {{"--window", "0,0,10"}, ""},
         {{"--window=-10,-10,10,10", "--layout", "Model", "--render", out.File("fogli.png"), "--layout", "*"}, ""},
+        {{"--window=-10,-10,10,10", "--layout", "MODEL"}, ""},
+        // How model space is looked at, with no picture of model space to
+        // look at it in, or a vertical scale in plan, changes nothing: refused.
+        {{"--window", "0,0,10", "--layout", "*"}, "--window has no --render of model space to draw into"},
+        {{"--view", "iso", "--layout", "Layout1"}, "--view has no --render of model space"},
+        {{"--view", "iso", "--zscale", "10", "--layout", "*"}, "--view has no --render of model space"},
+        {{"--zscale", "10"}, "--zscale: the vertical scale is for a --view other than plan"},
+        {{"--zscale", "10", "--view", "plan"}, "--zscale: the vertical scale is for a --view other than plan"},
+        {{"--zscale", "10", "--view", "iso"}, ""},
     };
     for (const Caso& c : casi) {
         std::vector<std::string> args = {"--drawing", VORTANA_BIN "/tavole-innesto.dxf", "--render", out.File("w.png")};

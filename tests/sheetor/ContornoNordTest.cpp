@@ -214,6 +214,48 @@ TEST_F(BlkNordTest, PutsAnArrowNearTheTopRightCornerOfEveryOutline) {
     EXPECT_FALSE(tabella->find(L"Nord").isNull());
 }
 
+// An outline turned or mirrored with CAD's own commands gets its arrow near
+// the top-right corner of the sheet it is laid out on: a mirrored one keeps
+// its own up on its sheet, so the corner is the block's top-left one. Every
+// outline here covers x 100 to 310 and y 200 to 348.5 (210 x 148.5).
+TEST_F(BlkNordTest, AnEditedOutlineGetsItsArrowAtItsSheetsTopRightCorner) {
+    const struct {
+        const char* caso;
+        AcGePoint3d posizione;
+        double gradi, sx, sy;
+        AcGePoint3d freccia;
+    } casi[] = {
+        {"as drawn", {100, 200, 0}, 0, 1, 1, {280, 328.5, 0}},
+        {"mirrored across the road", {310, 200, 0}, 0, -1, 1, {280, 328.5, 0}},
+        {"mirrored as CAD stores a mirror across", {310, 200, 0}, 180, 1, -1, {280, 328.5, 0}},
+        // The sheet turned round: its top right is the world's bottom left.
+        {"mirrored along the road", {100, 348.5, 0}, 0, 1, -1, {130, 220, 0}},
+        {"turned 180 about its centre", {310, 348.5, 0}, 180, 1, 1, {130, 220, 0}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        const std::string nord = Nord();
+        std::wstring contorno = Contorno(0, 0, 420, 297, 500);
+        AcDbBlockReference* r = nullptr;
+        ASSERT_EQ(acdbOpenObject(r, ZylEntityID(contorno.c_str(), ZylDatabase(m_db.get())).GetObjectId(),
+                                 AcDb::kForWrite),
+                  Acad::eOk);
+        r->setPosition(c.posizione);
+        r->setRotation(c.gradi * M_PI / 180);
+        r->setScaleFactors(AcGeScale3d(c.sx, c.sy, 1));
+        r->close();
+        Script(L"openfile " + vplat::Utf8ToWide(nord) + L"\nint 30\nint 20\n");
+        CGestoreTavole g;
+        g.m_pDb = m_db.get();
+        EXPECT_EQ(g.InserisciNord(), 0);
+        std::vector<AcGePoint3d> frecce = Frecce();
+        ASSERT_EQ(frecce.size(), 1u);
+        EXPECT_TRUE(Vicini(frecce[0], c.freccia, 1e-9)) << frecce[0].x << "," << frecce[0].y;
+    }
+}
+
 TEST_F(BlkNordTest, AnOutlineWithoutAPolylineGetsNoArrowAndTheOthersStillDo) {
     Contorno(100, 200, 420, 297, 500);
     // An outline whose block holds only a lightweight polyline.

@@ -65,6 +65,10 @@ TEST_F(DisTrTest, LaysTheSheetsOutInChainageOrderWithTheirPlanViewports) {
     EXPECT_EQ(Esegui(), 0);
 
     EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T45", L"T0", L"T45_1", L"T120", L"T571"}));
+    // The outline the alignment misses, and only it, is named.
+    const std::wstring riga = CommandLine(), manca = L"Contorno tavola che non incontra il tracciato, tavola a progressiva 0: ";
+    EXPECT_NE(riga.find(manca + m_c), std::wstring::npos) << vplat::WideToUtf8(riga);
+    EXPECT_EQ(riga.find(manca, riga.find(manca) + 1), std::wstring::npos) << vplat::WideToUtf8(riga);
     const struct {
         const wchar_t* layout;
         std::wstring* contorno;
@@ -170,20 +174,54 @@ TEST_F(DisTrTest, ProfileScalesThatReadAsZeroSkipOnlyTheProfileViewport) {
     EXPECT_NE(CommandLine().find(L"Scale del profilo non valide"), std::wstring::npos);
 }
 
-TEST_F(DisTrTest, AnOutlineWhoseScaleIsNoPositiveNumberIsNotLaidOut) {
+TEST_F(DisTrTest, AProfileAskedForOfAnAlignmentWithoutOneIsSaidOnce) {
     Scenario();
-    CADDatoArray attributi;
-    ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).GetAttributi(attributi));
-    attributi.GetArray(1)->operator[](0).SetStringa(L"abc");
-    ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).SetAttributi(attributi));
-    Script(Risposte(m_a + L" " + m_b));
+    Script(Risposte(m_a + L" " + m_b, L"s"));
     EXPECT_EQ(Esegui(), 0);
-    EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T120"}));
-    for (const std::wstring& l : Layouts())
-        for (AcDbViewport* v : Viste(l)) {
-            EXPECT_TRUE(std::isfinite(v->height()) && std::isfinite(v->width()) && std::isfinite(v->viewHeight()));
+    for (const wchar_t* l : {L"T45", L"T120"}) EXPECT_EQ(Viste(l).size(), 1u) << vplat::WideToUtf8(l);
+    const std::wstring messaggio = L"Il tracciato non ha un profilo: tavole senza vista del profilo.";
+    const std::wstring riga = CommandLine();
+    ASSERT_NE(riga.find(messaggio), std::wstring::npos) << vplat::WideToUtf8(riga);
+    EXPECT_EQ(riga.find(messaggio, riga.find(messaggio) + 1), std::wstring::npos);
+}
+
+// The scale text a designer may leave in an outline's attribute: a number
+// (blanks around it, a decimal comma as an Italian installation writes it)
+// is its scale; any other text, "1:500" among them, is none, and the sheet
+// is skipped instead of laid out at 1:1.
+TEST_F(DisTrTest, AnOutlineWhoseScaleIsNoPositiveNumberIsNotLaidOut) {
+    const struct {
+        const wchar_t* testo;
+        double altezza;  // of the plan viewport; 0 for a sheet skipped
+    } casi[] = {
+        {L"abc", 0}, {L"1:500", 0}, {L"500 m", 0}, {L"", 0}, {L"-500", 0}, {L"0", 0}, {L"1,5,0", 0},
+        {L"500.000000", 297}, {L" 500 ", 297}, {L"500,000000", 297}, {L"250,0", 594},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(vplat::WideToUtf8(c.testo));
+        TearDown();
+        SetUp();
+        Scenario();
+        vplat::Transcript::Get().Clear();
+        CADDatoArray attributi;
+        ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).GetAttributi(attributi));
+        attributi.GetArray(1)->operator[](0).SetStringa(c.testo);
+        ASSERT_TRUE(ZylBlockRefID(ZylEntityID(m_a.c_str(), ZylDatabase(m_db.get()))).SetAttributi(attributi));
+        Script(Risposte(m_a + L" " + m_b));
+        EXPECT_EQ(Esegui(), 0);
+        for (const std::wstring& l : Layouts())
+            for (AcDbViewport* v : Viste(l)) {
+                EXPECT_TRUE(std::isfinite(v->height()) && std::isfinite(v->width()) && std::isfinite(v->viewHeight()));
+            }
+        if (c.altezza == 0) {
+            EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T120"}));
+            EXPECT_NE(CommandLine().find(L"Scala del contorno non valida"), std::wstring::npos);
+        } else {
+            ASSERT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1", L"T45", L"T120"}));
+            ASSERT_EQ(Viste(L"T45").size(), 1u);
+            EXPECT_NEAR(Viste(L"T45")[0]->height(), c.altezza, 1e-9);
         }
-    EXPECT_NE(CommandLine().find(L"Scala del contorno non valida"), std::wstring::npos);
+    }
 }
 
 TEST_F(DisTrTest, LongPrefixesAndFarChainagesMakeWholeNames) {
@@ -209,6 +247,24 @@ TEST_F(DisTrTest, LongPrefixesAndFarChainagesMakeWholeNames) {
             EXPECT_EQ(Layouts().size(), prima);
         }
     }
+}
+
+TEST_F(DisTrTest, APrefixALayoutNameCannotHoldIsAskedForAgain) {
+    Scenario();
+    for (const wchar_t* prefisso : {L"A/B", L"Tav:", L"T<1", L"T\\", L"T\"", L"T,1", L"T=", L"T`", L"T|", L"T?*;"}) {
+        SCOPED_TRACE(vplat::WideToUtf8(prefisso));
+        vplat::Transcript::Get().Clear();
+        std::wstring script = Risposte(m_a);
+        script.replace(script.find(L"string T"), 8, L"string " + std::wstring(prefisso) + L"\nstring T");
+        Script(script);
+        EXPECT_EQ(Esegui(), 0);
+        EXPECT_EQ(Layouts().back().rfind(L"T45", 0), 0u) << vplat::WideToUtf8(Layouts().back());
+        EXPECT_NE(CommandLine().find(L"Il nome di un layout non puo' contenere"), std::wstring::npos);
+    }
+    // Blanks, accents and dots are a layout name's own.
+    Script(L"entsel " + m_asse + L"\nstring Tav. Città 1-\nselect " + m_a + L"\nstring <enter>\nopenfile <cancel>\nint 10\nint 20\n");
+    EXPECT_EQ(Esegui(), 0);
+    EXPECT_EQ(Layouts().back(), L"Tav. Città 1-45");
 }
 
 TEST_F(DisTrTest, ALayoutThatCannotBeMadeCurrentIsSkippedAndTheOthersStayWhole) {
@@ -247,6 +303,8 @@ TEST_F(DisTrTest, BadAnswersStopBeforeAnyLayoutIsMade) {
         {"pick cancelled", L"entsel <cancel>\n", nullptr},
         {"not an alignment", L"entsel " + m_a + L"\n", L"*Invalid selection*"},
         {"prefix cancelled", L"entsel " + m_asse + L"\nstring <cancel>\n", nullptr},
+        {"prefix a layout name cannot hold, then cancelled", L"entsel " + m_asse + L"\nstring A/B\nstring <cancel>\n",
+         L"Il nome di un layout non puo' contenere"},
         {"nothing selected", L"entsel " + m_asse + L"\nstring T\nselect <cancel>\n",
          L"Nessun contorno tavola selezionato."},
         {"no outline among the selected", L"entsel " + m_asse + L"\nstring T\nselect " + m_asse + L"\n",
@@ -270,11 +328,20 @@ TEST_F(DisTrTest, BadAnswersStopBeforeAnyLayoutIsMade) {
 }
 
 TEST_F(DisTrTest, AMissingExtensionModuleStopsWithAMessage) {
-    vplat::LispSymbols::SetText(L"qv-cpath", vplat::ToWindowsPath(m_cartella.string() + "/"));
-    Scenario();
-    EXPECT_EQ(Esegui(), 3);
-    EXPECT_NE(CommandLine().find(L"QvCADExtension.ARX"), std::wstring::npos);
-    EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1"}));
+    // A folder without the extension, and one given without its closing
+    // separator: the message names the path tried.
+    for (const std::string& cartella : {m_cartella.string() + "/", std::string(VORTANA_SHEETOR_PROBE)}) {
+        SCOPED_TRACE(cartella);
+        vplat::Transcript::Get().Clear();
+        const std::wstring percorso = vplat::ToWindowsPath(cartella);
+        vplat::LispSymbols::SetText(L"qv-cpath", percorso);
+        Scenario();
+        EXPECT_EQ(Esegui(), 3);
+        EXPECT_NE(CommandLine().find(L"Impossibile caricare QvCADExtension.ARX. (" + percorso + L"QvCADExtension.ARX)"),
+                  std::wstring::npos)
+            << vplat::WideToUtf8(CommandLine());
+        EXPECT_EQ(Layouts(), (std::vector<std::wstring>{L"Layout1"}));
+    }
 }
 
 TEST_F(DisTrTest, AFileThatDoesNotReadGivesSheetsWithoutTitleBlock) {

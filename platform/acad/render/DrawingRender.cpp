@@ -81,6 +81,9 @@ struct Prim {
     // Texts: justification (72, and 73 or 74), width factor, obliquing.
     int hmode = 0, vmode = 0;
     double widthFactor = 1, oblique = 0;
+    // The text's up lies clockwise from its direction on the picture: it is
+    // drawn mirrored (backward or upside down, or through a mirroring block).
+    bool mirrored = false;
     bool dot = false;  // a point: a round dot of the line's width, two pixels at least
 };
 
@@ -230,15 +233,25 @@ private:
         prims.push_back(std::move(p));
     }
 
-    void Text(const AcDbText* t, const AcGeMatrix3d& m, unsigned color, int clip) {
-        AcGePoint3d p = t->position();
-        AcGePoint3d up = p + AcGeVector3d(-std::sin(t->rotation()), std::cos(t->rotation()), 0) * t->height();
-        AcGePoint3d along = p + AcGeVector3d(std::cos(t->rotation()), std::sin(t->rotation()), 0);
-        Pt a = P(p, m), u = P(up, m), d = P(along, m);
-        Prim pr(Prim::Text, {a, P(t->alignmentPoint(), m)}, false, color, clip);
-        pr.text = t->textStringConst();
+    // A text's direction and up on the picture, from its own at `p` (its
+    // rotation, backward and upside-down flags) through the transform: the
+    // height, the angle, and whether it reads mirrored.
+    void Frame(const AcGePoint3d& p, double rotation, double height, int flags, const AcGeMatrix3d& m, Prim& pr) {
+        const double c = std::cos(rotation), s = std::sin(rotation);
+        const double back = flags & 2 ? -1.0 : 1.0, down = flags & 4 ? -1.0 : 1.0;
+        Pt a = P(p, m);
+        Pt u = P(p + AcGeVector3d(-s, c, 0) * (height * down), m);
+        Pt d = P(p + AcGeVector3d(c, s, 0) * back, m);
         pr.height = std::hypot(u.x - a.x, u.y - a.y);
         pr.angle = std::atan2(d.y - a.y, d.x - a.x);
+        pr.mirrored = (d.x - a.x) * (u.y - a.y) - (d.y - a.y) * (u.x - a.x) < 0;
+    }
+
+    void Text(const AcDbText* t, const AcGeMatrix3d& m, unsigned color, int clip) {
+        Prim pr(Prim::Text, {P(t->position(), m), P(t->alignmentPoint(), m)}, false, color, clip);
+        pr.text = t->textStringConst();
+        // Group 71: 2 backward (mirrored in x), 4 upside down (mirrored in y).
+        Frame(t->position(), t->rotation(), t->height(), static_cast<int>(TagInt(t->data(), 71)), m, pr);
         pr.hmode = t->horizontalMode();
         pr.vmode = t->verticalMode();
         double wf = t->widthFactor();
@@ -249,9 +262,17 @@ private:
         prims.push_back(std::move(pr));
     }
 
+    // Group 60 = 1: an entity CAD keeps but does not show.
+    static bool Invisible(const AcDbEntity* e) {
+        if (const DxfTags* extra = ExtraGroups(e))
+            if (const DxfTag* t = FindTag(*extra, 60)) return t->kind == DxfTag::Kind::Int && t->i() == 1;
+        return TagInt(e->data(), 60) == 1;
+    }
+
     void Entity(const AcDbEntity* e, const AcGeMatrix3d& m, const Inherited& in, int depth, int clip, bool paper) {
         auto* l = Layer(e);
         if (l && (l->isFrozen() || l->isOff())) return;
+        if (Invisible(e)) return;
         Inherited style{ColorOf(e, l, in, depth), WeightOf(e, l, in, depth), LineTypeOf(e, l, in, depth)};
         unsigned color = AciColor(style.color);
         std::vector<PolyVertex> vs;
@@ -317,6 +338,10 @@ private:
             if (auto* d = AcDbAttributeDefinition::cast(e); d && depth > 0 && !d->isConstant()) return;
             if (auto* a = AcDbAttribute::cast(e); a && a->isInvisible()) return;
             Text(t, m, color, clip);
+            // A definition outside every block shows its tag, as CAD draws it
+            // where the block is being made; inside one, a constant one its
+            // value.
+            if (auto* d = AcDbAttributeDefinition::cast(e); d && depth == 0) prims.back().text = d->tagConst();
         } else if (auto* ref = AcDbBlockReference::cast(e)) {
             if (auto* b = Peek<AcDbBlockTableRecord>(ref->blockTableRecord()))
                 Block(b, m * ref->blockTransform(), style, depth + 1, clip, paper);
@@ -366,13 +391,9 @@ private:
                 prims.emplace_back(Prim::Face, std::move(pts), true, color, clip);
             } else if (s.kind == CarriedShape::Text) {
                 const CarriedShape::P q = s.pts[0];
-                const double c = std::cos(s.angle), sn = std::sin(s.angle);
-                Pt up = P(AcGePoint3d(q.x - sn * s.height, q.y + c * s.height, 0), m);
-                Pt along = P(AcGePoint3d(q.x + c, q.y + sn, 0), m);
                 Prim pr(Prim::Text, {pts[0], pts[0]}, false, color, clip);
                 pr.text = s.text;
-                pr.height = std::hypot(up.x - pts[0].x, up.y - pts[0].y);
-                pr.angle = std::atan2(along.y - pts[0].y, along.x - pts[0].x);
+                Frame(AcGePoint3d(q.x, q.y, 0), s.angle, s.height, 0, m, pr);
                 pr.hmode = s.hmode, pr.vmode = s.vmode;
                 prims.push_back(std::move(pr));
             } else {
@@ -458,6 +479,7 @@ bool PathNear(cairo_t* cr, const Prim& p, const Clip& r, const std::vector<Pt>& 
 struct TextPlace {
     Pt origin;
     double angle = 0, size = 0, xscale = 1, width = 0;
+    bool mirrored = false;
 };
 
 // The font's measures per unit of em: a text's advance, the height of a
@@ -497,6 +519,7 @@ TextPlace PlaceText(const Prim& p, const FontMeasures& font) {
     TextPlace t;
     t.size = p.height;
     t.angle = p.angle;
+    t.mirrored = p.mirrored;
     double advance = font.Advance(WideToUtf8(p.text)) * p.height;
     double box = 0.6 * p.height * static_cast<double>(p.text.size());
     double narrow = advance > box && box > 0 ? box / advance : 1.0;
@@ -515,8 +538,10 @@ TextPlace PlaceText(const Prim& p, const FontMeasures& font) {
         double dx = h == 1 || h == 4 ? -w / 2 : h == 2 ? -w : 0;
         double cap = font.cap * p.height;
         double dy = h == 4 || p.vmode == 2 ? -cap / 2 : p.vmode == 1 ? font.descent * p.height : p.vmode == 3 ? -cap : 0;
-        double c = std::cos(t.angle), s = std::sin(t.angle);
-        t.origin = {anchor.x + c * dx - s * dy, anchor.y + s * dx + c * dy};
+        // dy is measured along the text's up: counter-clockwise from its
+        // direction, clockwise for a mirrored text.
+        double c = std::cos(t.angle), s = std::sin(t.angle), up = t.mirrored ? -1.0 : 1.0;
+        t.origin = {anchor.x + c * dx - up * s * dy, anchor.y + s * dx + up * c * dy};
     }
     t.width = p.height > 0 ? advance / p.height * t.size * t.xscale : 0;
     return t;
@@ -601,7 +626,8 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
         const TextPlace& t = places[i];
         double c = std::cos(t.angle), s = std::sin(t.angle);
         for (double along : {0.0, t.width})
-            for (double up : {0.0, t.size}) grow(t.origin.x + c * along - s * up, t.origin.y + s * along + c * up);
+            for (double up : {0.0, t.mirrored ? -t.size : t.size})
+                grow(t.origin.x + c * along - s * up, t.origin.y + s * along + c * up);
     }
     for (const Clip& c : col.clips) grow(c.x0, c.y0), grow(c.x1, c.y1);
     if (x0 > x1) x0 = 0, y0 = 0, x1 = 100, y1 = 100;
@@ -678,6 +704,7 @@ bool Paint(cairo_t* cr, const AcDbDatabase* db, const RenderOptions& o, bool ras
             const TextPlace& t = places[i];
             cairo_translate(cr, sx(t.origin.x), sy(t.origin.y));
             cairo_rotate(cr, -t.angle);
+            if (t.mirrored) cairo_scale(cr, 1, -1);
             if (p.oblique != 0) {
                 cairo_matrix_t shear;
                 cairo_matrix_init(&shear, 1, 0, -std::tan(p.oblique), 1, 0, 0);
