@@ -17,6 +17,10 @@ struct SysVar {
     double realValue = 0.0;
     ads_point point = {0, 0, 0};
     bool readOnly = false;
+    // The values a short may take as a designer sets it (the host's --set);
+    // a module's own acedSetVar is taken as it comes, so its fallbacks for
+    // a value out of range can be tried.
+    short low = -32768, high = 32767;
 };
 
 std::wstring Key(const std::wstring& name) {
@@ -32,10 +36,11 @@ std::map<std::wstring, SysVar> Defaults() {
         s.readOnly = ro;
         v[n] = s;
     };
-    auto shrt = [&](const wchar_t* n, short value, bool ro = false) {
+    auto shrt = [&](const wchar_t* n, short value, short low = -32768, short high = 32767) {
         SysVar s{RTSHORT, L""};
         s.shortValue = value;
-        s.readOnly = ro;
+        s.low = low;
+        s.high = high;
         v[n] = s;
     };
     auto real = [&](const wchar_t* n, double value) {
@@ -46,13 +51,13 @@ std::map<std::wstring, SysVar> Defaults() {
     for (const wchar_t* n : {L"USERS1", L"USERS2", L"USERS3", L"USERS4", L"USERS5"}) text(n, L"");
     for (const wchar_t* n : {L"USERI1", L"USERI2", L"USERI3", L"USERI4", L"USERI5"}) shrt(n, 0);
     for (const wchar_t* n : {L"USERR1", L"USERR2", L"USERR3", L"USERR4", L"USERR5"}) real(n, 0.0);
-    shrt(L"AUNITS", 0);
-    shrt(L"AUPREC", 0);
-    shrt(L"LUNITS", 2);
-    shrt(L"LUPREC", 4);
-    shrt(L"CMDECHO", 1);
-    shrt(L"FILEDIA", 1);
-    shrt(L"TILEMODE", 1);
+    shrt(L"AUNITS", 0, 0, 4);
+    shrt(L"AUPREC", 0, 0, 8);
+    shrt(L"LUNITS", 2, 1, 5);
+    shrt(L"LUPREC", 4, 0, 8);
+    shrt(L"CMDECHO", 1, 0, 1);
+    shrt(L"FILEDIA", 1, 0, 1);
+    shrt(L"TILEMODE", 1, 0, 1);
     real(L"VIEWSIZE", 100.0);
     text(L"CLAYER", L"0");
     text(L"CTAB", L"Model");
@@ -160,6 +165,11 @@ bool SysVars::SetFromText(const std::wstring& name, const std::wstring& value, s
     case RTSHORT: {
         long n = std::wcstol(value.c_str(), &end, 10);
         if (value.empty() || *end || n < -32768 || n > 32767) break;
+        if (n < v.low || n > v.high) {
+            *error = L"value " + value + L" out of range for system variable " + name + L" (" +
+                     std::to_wstring(v.low) + L" to " + std::to_wstring(v.high) + L")";
+            return false;
+        }
         v.shortValue = static_cast<short>(n);
         return true;
     }

@@ -141,6 +141,8 @@ TEST(HostProgram, FailuresExitWithAOneLineReason) {
         {{"--load", "Junctor.arx", "--run", "NOSUCHCOMMAND"}, "unknown command NOSUCHCOMMAND"},
         {{"--set", "NOSUCHVAR=1"}, "unknown system variable NOSUCHVAR"},
         {{"--set", "AUNITS=grads"}, "bad value \"grads\" for system variable AUNITS"},
+        {{"--set", "AUNITS=99"}, "value 99 out of range for system variable AUNITS (0 to 4)"},
+        {{"--set", "LUNITS=0"}, "value 0 out of range for system variable LUNITS (1 to 5)"},
         {{"--set", "USERS1"}, "--set takes NAME=VALUE"},
         {{"--script", folder.File("missing.txt")}, "cannot open the script"},
         {{"--script", folder.File("extra.txt")}, "line 1 (string) was never asked for"},

@@ -26,6 +26,34 @@ TEST_F(Runtime, SystemVariablesKeepTheirTypes) {
     acutRelRb(rb);
 }
 
+// A value out of a variable's range is refused when a designer sets it, and
+// the variable keeps the one it had: AUNITS 99 names no unit, and Junctor's
+// settings then showed radians.
+TEST_F(Runtime, ShortsSetOutsideTheirRangeAreRefused) {
+    const struct {
+        const wchar_t* name;
+        short value;
+        bool taken;
+    } cases[] = {
+        {L"AUNITS", 4, true},  {L"AUNITS", 5, false},  {L"AUNITS", -1, false}, {L"LUNITS", 0, false},
+        {L"LUNITS", 5, true},  {L"AUPREC", 9, false},  {L"TILEMODE", 2, false}, {L"USERI1", -32768, true},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name = c.name;
+        SCOPED_TRACE(testing::Message() << std::string(name.begin(), name.end()) << " " << c.value);
+        vplat::SysVars::Reset();
+        resbuf before{nullptr, RTSHORT, {}};
+        ASSERT_EQ(acedGetVar(c.name, &before), RTNORM);
+        std::wstring error;
+        EXPECT_EQ(vplat::SysVars::SetFromText(c.name, std::to_wstring(c.value), &error), c.taken);
+        EXPECT_EQ(error.empty(), c.taken);
+        resbuf after{nullptr, RTSHORT, {}};
+        ASSERT_EQ(acedGetVar(c.name, &after), RTNORM);
+        EXPECT_EQ(after.resval.rint, c.taken ? c.value : before.resval.rint);
+    }
+    vplat::SysVars::Reset();
+}
+
 TEST_F(Runtime, LispSymbolsAnswerCopiesAndNilWhenUnbound) {
     vplat::LispSymbols::SetText(L"qv-cpath", L"C:\\Suite\\");
     resbuf* v = nullptr;
