@@ -2,6 +2,7 @@
 // drawn from the whole of model space, and a sheet's page does not carry
 // the rest of the project.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CarriedObjects.h"
 #include "DrawingFixture.h"
@@ -106,7 +107,8 @@ protected:
         vplat::RenderOptions o;
         o.width = 420, o.height = 297;
         o.layout = layout;
-        const std::string path = ::testing::TempDir() + "viewport_window.pdf";
+        // One file per process: two builds' tests may run side by side.
+        const std::string path = ::testing::TempDir() + "viewport_window." + std::to_string(getpid()) + ".pdf";
         std::wstring error;
         EXPECT_TRUE(vplat::RenderDrawingPdf(path, db(), {o}, &error)) << vplat::WideToUtf8(error);
         struct stat st {};
