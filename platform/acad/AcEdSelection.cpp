@@ -204,16 +204,21 @@ int acedSSGet(const ACHAR* mode, const void*, const void*, const resbuf* filter,
             if (c == L',') c = L' ';
         std::wistringstream in(text);
         std::wstring h;
-        int found = 0;
+        // An entity picked twice is found once, and the line says so.
+        std::vector<AcDbEntity*> picked;
+        int duplicates = 0;
         while (in >> h) {
             AcDbEntity* e = ByHandleText(db, h);
             if (!e) continue;
-            ++found;
-            if (vplat::PassesFilter(e, filter) &&
-                std::find(ids.begin(), ids.end(), e->objectId()) == ids.end())
-                ids.push_back(e->objectId());
+            if (std::find(picked.begin(), picked.end(), e) != picked.end()) {
+                ++duplicates;
+                continue;
+            }
+            picked.push_back(e);
+            if (vplat::PassesFilter(e, filter)) ids.push_back(e->objectId());
         }
-        tr.CommandLine(std::to_wstring(found) + L" found\n");
+        tr.CommandLine(std::to_wstring(picked.size()) + L" found" +
+                       (duplicates ? L", " + std::to_wstring(duplicates) + L" duplicate" : L"") + L"\n");
     } else {
         return RTERROR;
     }

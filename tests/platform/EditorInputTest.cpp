@@ -107,6 +107,27 @@ TEST_F(EditorInput, AnswersFollowTheirPromptsAsOnACommandLine) {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
+// An entity picked twice is one member of the set, and the count says so.
+TEST_F(EditorInput, APickRepeatedIsFoundOnce) {
+    AcDbDatabase db;
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    auto line = [&](double y) {
+        AcDbObjectId id = AppendToBlock(&db, new AcDbLine(AcGePoint3d(0, y, 0), AcGePoint3d(1, y, 0)));
+        return AcDbHandle(id.stub()->handle).text();
+    };
+    const std::wstring a = line(0), b = line(1);
+    Script((L"select " + a + L" " + a + L"," + b + L" " + a + L"\n").c_str());
+    ads_name ss;
+    ASSERT_EQ(acedSSGet(nullptr, nullptr, nullptr, nullptr, ss), RTNORM);
+    Adesk::Int32 n = 0;
+    EXPECT_EQ(acedSSLength(ss, &n), RTNORM);
+    EXPECT_EQ(n, 2);
+    acedSSFree(ss);
+    EXPECT_NE(CommandLine().find(L"\n2 found, 2 duplicate\n"), std::wstring::npos)
+        << vplat::WideToUtf8(CommandLine());
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+}
+
 TEST_F(EditorInput, NumbersThatAreNotFiniteAreAskedAgain) {
     for (const wchar_t* bad : {L"nan", L"inf", L"-INFINITY", L"1e999", L"NAN(0)"}) {
         SCOPED_TRACE(vplat::WideToUtf8(bad));
