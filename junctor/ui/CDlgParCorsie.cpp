@@ -1,5 +1,7 @@
 #include "CDlgParCorsie.h"
 
+#include <cmath>
+
 #include <ArxAppContext.h>
 #include <ChmHelp.h>
 #include <TranslatorBinding.h>
@@ -36,10 +38,47 @@ BOOL CDlgParCorsie::OnInitDialog() {
 }
 
 void CDlgParCorsie::OnOK() {
+    CLanePars* corsie = m_pSettings ? m_pSettings->GetParCorsie() : nullptr;
+    const CLanePars prima = corsie ? *corsie : CLanePars();
     m_otImmissione.LeggiImmissione();
     m_otUscita.LeggiUscita();
     m_otSvoltaSx.LeggiSvoltaSx();
+    // Values from which a lane's lengths cannot be computed (an acceleration,
+    // a lateral shift or a flow of 0) would be taken, then refused by the
+    // style file and by the builder: the dialog keeps them for the user to
+    // mend, and the set stays as it was.
+    if (corsie) {
+        const int indice = PrimaLunghezzaNonCalcolabile(*m_pSettings);
+        if (indice >= 0) {
+            *corsie = prima;
+            const CString contenitore = CLanePars::DESCRITTORI[indice].contenitore;
+            CLaneParsOptionTree& albero = contenitore == L"CORSIAIMM"   ? m_otImmissione
+                                          : contenitore == L"CORSIAUSC" ? m_otUscita
+                                                                         : m_otSvoltaSx;
+            const CString corsia = TranslateText(contenitore == L"CORSIAIMM"   ? L"corsia di immissione"
+                                                 : contenitore == L"CORSIAUSC" ? L"corsia di uscita"
+                                                                                : L"corsia di accumulo per la svolta a SX");
+            CString testo;
+            testo.Format(TranslateText(L"Con questi valori non si pu\u00f2 calcolare la %s (%s): controllare "
+                                       L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."),
+                         static_cast<LPCWSTR>(corsia), CLanePars::DESCRITTORI[indice].codice);
+            AfxMessageBox(testo, MB_OK);
+            if (albero.GetSafeHwnd()) albero.SetFocus();
+            return;
+        }
+    }
     EndDialog(IDOK);
+}
+
+int CDlgParCorsie::PrimaLunghezzaNonCalcolabile(const CJunctorSettings& settings) {
+    if (!settings.GetParCorsie()) return -1;
+    CLanePars prova = *settings.GetParCorsie();
+    CJunctorSettings calcolo = settings;
+    calcolo.SetParCorsie(&prova);
+    calcolo.CalcolaCorsie();
+    for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i)
+        if (!std::isfinite(prova.Parametro(i).GetValore())) return i;
+    return -1;
 }
 
 void CDlgParCorsie::OnBnClickedHelp() { ApriGuida(); }

@@ -2,6 +2,8 @@
 // reads them back, Annulla reads nothing, help opens the dialog's topic.
 #include <ArxEntry.h>
 
+#include <cwchar>
+
 #include "../../junctor/ui/CDlgParCorsie.h"
 #include "ParTreeFixture.h"
 
@@ -50,6 +52,63 @@ TEST_F(LaneDialog, OkStoresTheEditsAndAnnullaLeavesTheSet) {
         EXPECT_EQ(Valori(fresh.corsie), expected) << c.end;
         vplat::Script::Get().Clear();
     }
+}
+
+// A value from which its lane's lengths cannot be computed is refused on OK:
+// the box names the lane and the quantity, the dialog stays open and the set
+// keeps its values; once the value is mended OK takes it.
+TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
+    struct Case {
+        const wchar_t* row;  // the row's click and the field typed into
+        const wchar_t* field;
+        int index;  // the edited parameter's record index
+        const wchar_t* mended;
+        const wchar_t* box;
+    } cases[] = {
+        {L"7038/30000 at 60,136", L"7038/30000/7/1000", 4, L"2",  // IAcca
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae): controllare "
+         L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+        {L"7039/30000 at 60,115", L"7039/30000/6/1000", 26, L"2",  // UManb
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UManR): controllare "
+         L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+        {L"7040/30000 at 60,115", L"7040/30000/6/1000", 35, L"900",  // SAcuQ1; any flow below 497 gives no k
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuEs): "
+         L"controllare velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.field, c.field + std::wcslen(c.field));
+        Modello fresh;
+        ASSERT_TRUE(LeggiDefault(fresh));
+        const std::vector<double> before = Valori(fresh.corsie);
+        CDlgParCorsie dlg;
+        dlg.SetImpostazioni(&fresh.settings);
+        Script(std::wstring(L"dialog 7018 click ") + c.row + L"\ndialog 7018 set " + c.field + L" 0\n" +
+               L"dialog 7018 click 1\n" + L"dialog 7018 click " + c.row + L"\ndialog 7018 set " + c.field +
+               L" " + c.mended + L"\ndialog 7018 click 1\n");
+        vplat::MessageBoxes::Clear();
+        EXPECT_EQ(dlg.DoModal(), IDOK) << name;
+        EXPECT_TRUE(Mismatches().empty()) << name;
+        ASSERT_EQ(vplat::MessageBoxes::All().size(), 1u) << name;
+        EXPECT_EQ(vplat::MessageBoxes::All()[0].text, c.box) << name;
+        std::vector<double> expected = before;
+        expected[c.index] = std::wcstod(c.mended, nullptr);
+        EXPECT_EQ(Valori(fresh.corsie), expected) << name;
+        vplat::Script::Get().Clear();
+    }
+}
+
+// A refused OK changes nothing: Annulla after it leaves the set as it was.
+TEST_F(LaneDialog, AnnullaAfterARefusedOkLeavesTheSet) {
+    const std::vector<double> before = Valori(m.corsie);
+    CDlgParCorsie dlg;
+    dlg.SetImpostazioni(&m.settings);
+    Script(L"dialog 7018 click 7038/30000 at 60,31\ndialog 7018 set 7038/30000/2/1000 5\n"
+           L"dialog 7018 click 7038/30000 at 60,136\ndialog 7018 set 7038/30000/7/1000 0\n"
+           L"dialog 7018 click 1\ndialog 7018 click 2\n");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Mismatches().empty());
+    EXPECT_EQ(vplat::MessageBoxes::All().size(), 1u);
+    EXPECT_EQ(Valori(m.corsie), before);
 }
 
 // Each tree holds exactly the input rows of its lane, then the empty row 41,
