@@ -221,6 +221,11 @@ TEST_F(JunctorDialogs, SaveAsAnswers) {
         {L"default", L"yes", IDOK, true, 1, L"DEFAULT"},
         {L"Default", L"no", IDCANCEL, false, 1, nullptr},
         {L"", nullptr, IDCANCEL, false, 1, nullptr},
+        // Blanks around a name are no part of it: blanks alone are no name, and a
+        // name in blanks is the style of that name.
+        {L"   ", nullptr, IDCANCEL, false, 1, nullptr},
+        {L" Nuovo  ", nullptr, IDOK, false, 0, L"Nuovo"},
+        {L" DEFAULT ", L"yes", IDOK, true, 1, L"DEFAULT"},
     };
     CConstrStylesMgr styles;
     styles.Aggiungi(L"DEFAULT", L"stile di base");
