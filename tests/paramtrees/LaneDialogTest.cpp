@@ -32,7 +32,8 @@ TEST_F(LaneDialog, OkStoresTheEditsAndAnnullaLeavesTheSet) {
         bool stored;
     } cases[] = {{L"dialog 7018 click 1\n", IDOK, true},
                  {L"dialog 7018 click 2\n", IDCANCEL, false},
-                 {L"dialog 7018 key ESCAPE\n", IDCANCEL, false},
+                 // The first Esc gives up the value being typed, the second closes.
+                 {L"dialog 7018 key ESCAPE\ndialog 7018 key ESCAPE\n", IDCANCEL, false},
                  {L"dialog 7018 key RETURN\n", IDOK, true}};
     for (const Case& c : cases) {
         Modello fresh;
