@@ -1,7 +1,7 @@
 // The lane parameters dialog: the input parameters of the entry, exit and
 // left-turn storage lanes of the settings' lane set, in three parameter trees.
 // OK reads the trees back into the set, unless a lane's lengths cannot be
-// computed from them; Annulla leaves it as it was.
+// computed from them or come out negative; Annulla leaves it as it was.
 #pragma once
 
 #include <afxwin.h>
@@ -20,9 +20,11 @@ public:
     void SetImpostazioni(CJunctorSettings* settings) { m_pSettings = settings; }
     void SetRisorse(HINSTANCE risorse) { m_hRisorse = risorse; }
 
-    // The record index of the first lane parameter that is no finite number
-    // once the lengths are computed from the settings' lane set; -1: none.
-    static int PrimaLunghezzaNonCalcolabile(const CJunctorSettings& settings);
+    // Once the lengths are computed from the settings' lane set: the record
+    // index of the first parameter that is no finite number, else of the
+    // first stretch length below 0 (IAccLae, IImmLie, UDecLdu, SAcuLaa,
+    // SDecLda), with its value; -1: none.
+    static int PrimaLunghezzaNonValida(const CJunctorSettings& settings, double& valore);
 
     // The help topic of the intersection dialogs, in the module folder's help file.
     static void ApriGuida();
