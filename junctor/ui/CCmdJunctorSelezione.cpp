@@ -227,7 +227,10 @@ bool CCmdJunctor::SelezionaStrade(const wchar_t* nomePrincipale, const ads_name 
             continue;
         }
         if (precedente) {
+            // The slot's lane set goes with its style set: values and legend
+            // (code, description and picture of every row of the lane dialog).
             nuovo->SetParametri(precedente->CopiaParametri());
+            CopiaParCorsie(nuovo, *precedente->GetParametriCorsie());
             nuovo->ImpostaDimensioni(nuovaPrincipale->GetIncrRaggioUscita(),
                                      nuovaPrincipale->GetIncrRaggioImmissione());
         }

@@ -1,6 +1,7 @@
 // The lane parameters dialog: the input parameters of the entry, exit and
 // left-turn storage lanes of the settings' lane set, in three parameter trees.
-// OK reads the trees back into the set; Annulla leaves it as it was.
+// OK reads the trees back into the set, unless a lane's lengths cannot be
+// computed from them or come out negative; Annulla leaves it as it was.
 #pragma once
 
 #include <afxwin.h>
@@ -18,6 +19,12 @@ public:
 
     void SetImpostazioni(CJunctorSettings* settings) { m_pSettings = settings; }
     void SetRisorse(HINSTANCE risorse) { m_hRisorse = risorse; }
+
+    // Once the lengths are computed from the settings' lane set: the record
+    // index of the first parameter that is no finite number, else of the
+    // first stretch length below 0 (IAccLae, IImmLie, UDecLdu, SAcuLaa,
+    // SDecLda), with its value; -1: none.
+    static int PrimaLunghezzaNonValida(const CJunctorSettings& settings, double& valore);
 
     // The help topic of the intersection dialogs, in the module folder's help file.
     static void ApriGuida();

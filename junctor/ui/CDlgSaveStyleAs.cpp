@@ -27,6 +27,9 @@ BOOL CDlgSaveStyleAs::OnInitDialog() {
 
 void CDlgSaveStyleAs::OnOK() {
     GetDlgItemText(IDC_EDIT_NOME, m_sNome);
+    // Blanks around the name are no part of it: blanks alone would make a
+    // style the combo shows as an empty line, " DEFAULT " a second DEFAULT.
+    m_sNome.Trim();
     CWnd* nome = GetDlgItem(IDC_EDIT_NOME);
     if (m_sNome.IsEmpty()) {
         AfxMessageBox(TranslateText(L"Inserire il nome per lo stile."), MB_OK);

@@ -1,6 +1,7 @@
 #include "CDlgSettings.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include <NumeroTesto.h>
 #include <TranslatorBinding.h>
@@ -56,7 +57,13 @@ void CDlgSettings::FormattaIncremento() {
 bool CDlgSettings::LeggiCampi() {
     CString testo;
     GetDlgItemText(IDC_EDIT_DECIMALI, testo);
-    long decimali = std::wcstol(testo, nullptr, 10);
+    // A text that is no whole number (blanks around it aside) is kept as
+    // read for the display, and marked for OK to refuse.
+    const wchar_t* inizio = testo.GetString();
+    wchar_t* fine = nullptr;
+    long decimali = std::wcstol(inizio, &fine, 10);
+    m_bDecimaliInteri = fine != inizio;
+    for (const wchar_t* c = fine; m_bDecimaliInteri && c && *c; ++c) m_bDecimaliInteri = std::iswspace(*c) != 0;
     m_nDecimali = static_cast<int>(decimali < -1000 ? -1000 : decimali > 1000 ? 1000 : decimali);
     if (!m_bIncrementoDigitato) return true;
     // Typed as the parameter rows are: a comma is the decimal mark. A step
@@ -104,7 +111,7 @@ void CDlgSettings::OnOK() {
     CWnd* ok = GetDlgItem(IDOK);
     if (!ok || CWnd::GetFocus() != ok) return;
     const bool incrementoValido = LeggiCampi();
-    if (m_nDecimali < 0 || m_nDecimali > kDecimaliMax) {
+    if (!m_bDecimaliInteri || m_nDecimali < 0 || m_nDecimali > kDecimaliMax) {
         AfxMessageBox(TranslateText(L"Il numero di cifre decimali deve essere compreso tra 0 e 15."), MB_OK);
         if (CWnd* campo = GetDlgItem(IDC_EDIT_DECIMALI)) GotoDlgCtrl(campo);
         return;

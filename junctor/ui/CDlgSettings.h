@@ -63,5 +63,7 @@ private:
     // The field shows the increment rounded to the decimals: it is read back
     // only when the user changed it.
     bool m_bIncrementoDigitato = false;
+    // Whether the decimals field last read as a whole number.
+    bool m_bDecimaliInteri = true;
     bool m_bFormattando = false;
 };

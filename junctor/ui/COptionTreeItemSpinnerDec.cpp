@@ -6,6 +6,7 @@ BEGIN_MESSAGE_MAP(COptionTreeItemSpinnerDec, COptionTreeSpinnerDecButton)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_MESSAGE(WM_OT_COMMIT, &COptionTreeItemSpinnerDec::OnCommit)
+    ON_MESSAGE(WM_OT_CANCELEDIT, &COptionTreeItemSpinnerDec::OnCancelEdit)
 END_MESSAGE_MAP()
 
 COptionTreeItemSpinnerDec::COptionTreeItemSpinnerDec() { SetKind(OT_KIND_SPINNERDEC); }
@@ -67,6 +68,7 @@ void COptionTreeItemSpinnerDec::DrawValue(CDC* dc, CRect rcValue) {
 
 void COptionTreeItemSpinnerDec::OnEditStart() {
     if (!m_hWnd) return;
+    if (GetEdit()->m_hWnd) GetEdit()->GetWindowText(m_strInizio);
     Place(true);
     SetFocus();
 }
@@ -104,6 +106,15 @@ void COptionTreeItemSpinnerDec::OnKillFocus(CWnd* newWnd) {
     m_bEditorFocus = 0;
     ValidateText();
     Commit();
+}
+
+// Esc in the edit field: the text the editing started with comes back and the
+// focus goes to the rows, which commits the row unchanged.
+LRESULT COptionTreeItemSpinnerDec::OnCancelEdit(WPARAM, LPARAM) {
+    if (m_bDestroying || !GetEdit()->m_hWnd) return 0;
+    GetEdit()->SetWindowText(m_strInizio);
+    if (CWnd* righe = CWnd::GetParent()) righe->SetFocus();
+    return 0;
 }
 
 // Posted when the edit field lost the focus. When the focus is back in the

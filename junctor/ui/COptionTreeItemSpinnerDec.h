@@ -29,6 +29,7 @@ protected:
     void OnSetFocus(CWnd* oldWnd);
     void OnKillFocus(CWnd* newWnd);
     LRESULT OnCommit(WPARAM, LPARAM);
+    LRESULT OnCancelEdit(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -36,5 +37,7 @@ private:
     void Place(bool show);
 
     int m_bEditorFocus = 0;
+    // The edit's text when the editing started, for Esc to bring back.
+    CString m_strInizio;
     bool m_bDestroying = false;
 };

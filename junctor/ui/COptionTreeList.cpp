@@ -16,7 +16,7 @@ BEGIN_MESSAGE_MAP(COptionTreeList, CWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
-    ON_WM_GETDLGCODE()
+    ON_MESSAGE(WM_GETDLGCODE, &COptionTreeList::OnGetDlgCode)
     ON_WM_KEYDOWN()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -289,7 +289,13 @@ BOOL COptionTreeList::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
-UINT COptionTreeList::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS; }
+// Every key but Esc, which closes the dialog as from any other control (the
+// rows have nothing to give up; Esc in a row's editor gives up the value).
+LRESULT COptionTreeList::OnGetDlgCode(WPARAM key, LPARAM message) {
+    const MSG* m = reinterpret_cast<const MSG*>(message);
+    if (key == VK_ESCAPE && m && m->message == WM_KEYDOWN) return DLGC_WANTARROWS | DLGC_WANTTAB;
+    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+}
 
 COptionTreeItem* COptionTreeList::LastVisible() const {
     COptionTreeItem* last = nullptr;

@@ -29,7 +29,7 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    UINT OnGetDlgCode();
+    LRESULT OnGetDlgCode(WPARAM key, LPARAM message);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

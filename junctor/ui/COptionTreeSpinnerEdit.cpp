@@ -7,6 +7,7 @@ BEGIN_MESSAGE_MAP(COptionTreeSpinnerEdit, CEdit)
     ON_WM_KEYDOWN()
     ON_WM_KILLFOCUS()
     ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_GETDLGCODE, &COptionTreeSpinnerEdit::OnGetDlgCode)
 END_MESSAGE_MAP()
 
 namespace {
@@ -19,7 +20,20 @@ void COptionTreeSpinnerEdit::OnChar(UINT, UINT, UINT) {
     if (Editable()) Default();
 }
 
+// Esc while a value is typed gives up that value, not the whole dialog: the
+// edit keeps the key from the dialog, and its row takes the text back.
+LRESULT COptionTreeSpinnerEdit::OnGetDlgCode(WPARAM key, LPARAM message) {
+    LRESULT code = Default();
+    const MSG* m = reinterpret_cast<const MSG*>(message);
+    if (m_otSpinner && key == VK_ESCAPE && m && m->message == WM_KEYDOWN) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
 void COptionTreeSpinnerEdit::OnKeyDown(UINT key, UINT, UINT) {
+    if (m_otSpinner && key == VK_ESCAPE) {
+        m_otSpinner->SendMessage(WM_OT_CANCELEDIT);
+        return;
+    }
     if (m_otSpinner && key == VK_UP) m_otSpinner->SendMessage(WM_OT_STEPUP);
     if (m_otSpinner && key == VK_DOWN) m_otSpinner->SendMessage(WM_OT_STEPDOWN);
     Default();

@@ -15,6 +15,7 @@ protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKillFocus(CWnd* newWnd);
     void OnContextMenu(CWnd* wnd, CPoint point);
+    LRESULT OnGetDlgCode(WPARAM key, LPARAM message);
     DECLARE_MESSAGE_MAP()
 
 private:

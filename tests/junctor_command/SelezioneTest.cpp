@@ -159,6 +159,37 @@ TEST_F(SelezioneTest, ReselectionKeepsEachSlotsStyleSet) {
     EXPECT_NE(c.GetIn()->GetParametri()->GetNome(), L"Prova");
 }
 
+// The lane set of a surviving slot goes with it too: its legend (code,
+// description, picture: the lane dialog's row labels and pictures) and its
+// values, as the style set does; a new slot takes the command's own set.
+TEST_F(SelezioneTest, ReselectionKeepsEachSlotsLaneSet) {
+    Disegna(Principale());
+    Disegna(Secondaria({0, -150, 0}, {0, 0, 0}));
+    m_corsie.IImmQ2.SetNome(L"IImmQ2");
+    m_corsie.IImmQ2.SetDescrizione(L"Portata della corrente che si immette (Q2)");
+    m_corsie.IImmQ2.SetPathImg(L"IImmQ2.jpg");
+    m_corsie.IImmQ2.SetValore(120);
+    CCmdJunctor c;
+    Seleziona(c, L"tracciato SS 1\ntracciato SP 2\n");
+    ASSERT_TRUE(c.GetIn());
+    ASSERT_FALSE(c.GetOut());
+    c.GetIn()->GetParametriCorsie()->IImmQ2.SetValore(250);
+    Disegna(Secondaria({30, -150, 0}, {30, 150, 0}, L"SP 3"));
+    Seleziona(c, L"tracciato SS 1\ntracciato SP 3\n");
+    ASSERT_TRUE(c.GetIn());
+    ASSERT_TRUE(c.GetOut());
+    const CSingleConstrPar& in = c.GetIn()->GetParametriCorsie()->IImmQ2;
+    const CSingleConstrPar& out = c.GetOut()->GetParametriCorsie()->IImmQ2;
+    for (const CSingleConstrPar* p : {&in, &out}) {
+        EXPECT_EQ(std::wstring(p->GetNome()), L"IImmQ2");
+        EXPECT_EQ(std::wstring(p->GetDescrizione()), L"Portata della corrente che si immette (Q2)");
+        EXPECT_EQ(std::wstring(p->GetPathImg()), L"IImmQ2.jpg");
+    }
+    EXPECT_DOUBLE_EQ(in.GetValore(), 250);
+    EXPECT_DOUBLE_EQ(out.GetValore(), 120);
+    EXPECT_EQ(m_settings.GetParCorsie(), c.GetOut()->GetParametriCorsie());
+}
+
 // A new leg that cannot be opened leaves the settings on the command's own
 // sets, never on the sets of the legs the selection replaced.
 TEST_F(SelezioneTest, SettingsNeverPointAtReplacedLegs) {

@@ -2,6 +2,8 @@
 // reads them back, Annulla reads nothing, help opens the dialog's topic.
 #include <ArxEntry.h>
 
+#include <cwchar>
+
 #include "../../junctor/ui/CDlgParCorsie.h"
 #include "ParTreeFixture.h"
 
@@ -13,12 +15,14 @@ using LaneDialog = JunctorModuleFixture;
 
 }  // namespace
 
-// Row 14 (IImmQ2) and row 17 (IManb) of the entry tree, each reached by
-// paging down the rows view and clicking the row, then typed into.
+// Row 14 (IImmQ2: 150 vehicles per hour, which the merging stretch serves;
+// at 450 its queue would never empty) and row 17 (IManb) of the entry tree,
+// each reached by paging down the rows view and clicking the row, then typed
+// into.
 const wchar_t kEdits[] =
     L"dialog 7018 scroll 7038/30000 pagedown\n"
     L"dialog 7018 click 7038/30000 at 60,120\n"
-    L"dialog 7018 set 7038/30000/14/1000 450\n"
+    L"dialog 7018 set 7038/30000/14/1000 150\n"
     L"dialog 7018 scroll 7038/30000 pagedown\n"
     L"dialog 7018 click 7038/30000 at 60,140\n"
     L"dialog 7018 set 7038/30000/17/1000 2.5\n";
@@ -30,7 +34,8 @@ TEST_F(LaneDialog, OkStoresTheEditsAndAnnullaLeavesTheSet) {
         bool stored;
     } cases[] = {{L"dialog 7018 click 1\n", IDOK, true},
                  {L"dialog 7018 click 2\n", IDCANCEL, false},
-                 {L"dialog 7018 key ESCAPE\n", IDCANCEL, false},
+                 // The first Esc gives up the value being typed, the second closes.
+                 {L"dialog 7018 key ESCAPE\ndialog 7018 key ESCAPE\n", IDCANCEL, false},
                  {L"dialog 7018 key RETURN\n", IDOK, true}};
     for (const Case& c : cases) {
         Modello fresh;
@@ -44,12 +49,75 @@ TEST_F(LaneDialog, OkStoresTheEditsAndAnnullaLeavesTheSet) {
         EXPECT_TRUE(Mismatches().empty()) << c.end;
         std::vector<double> expected = before;
         if (c.stored) {
-            expected[15] = 450;  // IImmQ2
+            expected[15] = 150;  // IImmQ2
             expected[21] = 2.5;  // IManb
         }
         EXPECT_EQ(Valori(fresh.corsie), expected) << c.end;
         vplat::Script::Get().Clear();
     }
+}
+
+// A value from which its lane's lengths cannot be computed, or come out
+// negative, is refused on OK:
+// the box names the lane and the quantity, the dialog stays open and the set
+// keeps its values; once the value is mended OK takes it.
+TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
+    struct Case {
+        const wchar_t* row;  // the row's click and the field typed into
+        const wchar_t* field;
+        int index;  // the edited parameter's record index
+        const wchar_t* wrong;
+        const wchar_t* mended;
+        const wchar_t* box;
+    } cases[] = {
+        {L"7038/30000 at 60,136", L"7038/30000/7/1000", 4, L"0", L"2",  // IAcca
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae): controllare "
+         L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+        {L"7039/30000 at 60,115", L"7039/30000/6/1000", 26, L"0", L"2",  // UManb
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UManR): controllare "
+         L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+        {L"7040/30000 at 60,115", L"7040/30000/6/1000", 35, L"0", L"900",  // SAcuQ1; any flow below 497 gives no k
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuEs): "
+         L"controllare velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+        // A final speed below the initial one: the acceleration stretch would be negative.
+        {L"7038/30000 at 60,115", L"7038/30000/6/1000", 3, L"120", L"40",  // IAccVi
+         L"Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae = -169.8): "
+         L"controllare velocit\u00e0, accelerazioni e portate."},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.field, c.field + std::wcslen(c.field));
+        Modello fresh;
+        ASSERT_TRUE(LeggiDefault(fresh));
+        const std::vector<double> before = Valori(fresh.corsie);
+        CDlgParCorsie dlg;
+        dlg.SetImpostazioni(&fresh.settings);
+        Script(std::wstring(L"dialog 7018 click ") + c.row + L"\ndialog 7018 set " + c.field + L" " + c.wrong + L"\n" +
+               L"dialog 7018 click 1\n" + L"dialog 7018 click " + c.row + L"\ndialog 7018 set " + c.field +
+               L" " + c.mended + L"\ndialog 7018 click 1\n");
+        vplat::MessageBoxes::Clear();
+        EXPECT_EQ(dlg.DoModal(), IDOK) << name;
+        EXPECT_TRUE(Mismatches().empty()) << name;
+        ASSERT_EQ(vplat::MessageBoxes::All().size(), 1u) << name;
+        EXPECT_EQ(vplat::MessageBoxes::All()[0].text, c.box) << name;
+        std::vector<double> expected = before;
+        expected[c.index] = std::wcstod(c.mended, nullptr);
+        EXPECT_EQ(Valori(fresh.corsie), expected) << name;
+        vplat::Script::Get().Clear();
+    }
+}
+
+// A refused OK changes nothing: Annulla after it leaves the set as it was.
+TEST_F(LaneDialog, AnnullaAfterARefusedOkLeavesTheSet) {
+    const std::vector<double> before = Valori(m.corsie);
+    CDlgParCorsie dlg;
+    dlg.SetImpostazioni(&m.settings);
+    Script(L"dialog 7018 click 7038/30000 at 60,31\ndialog 7018 set 7038/30000/2/1000 5\n"
+           L"dialog 7018 click 7038/30000 at 60,136\ndialog 7018 set 7038/30000/7/1000 0\n"
+           L"dialog 7018 click 1\ndialog 7018 click 2\n");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Mismatches().empty());
+    EXPECT_EQ(vplat::MessageBoxes::All().size(), 1u);
+    EXPECT_EQ(Valori(m.corsie), before);
 }
 
 // Each tree holds exactly the input rows of its lane, then the empty row 41,

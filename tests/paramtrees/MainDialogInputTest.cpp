@@ -2,6 +2,7 @@
 // typed into the rows and the settings, the tree scrolled while a row is
 // edited, the angle unit after every style load, and "Parametri" saving what
 // the dialog shows.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,29 @@ TEST_F(MainDialogInput, ScrollingTheTreeEndsTheEdit) {
         vplat::ModalLoop::SetIdleHook(nullptr);
         vplat::Script::Get().Clear();
     }
+}
+
+// Esc while a value is typed gives up that value only: the row shows its value
+// again, the leg keeps it and the dialog stays open ("Salva" still answers); Esc
+// with the focus elsewhere closes the dialog as before. b1 (row 4) at y 73.
+TEST_F(MainDialogInput, EscWhileARowIsEditedGivesUpThatValueOnly) {
+    CConstrPars* p = scenario->Ramo()->GetParametri();
+    const double b1 = p->b1.GetValore();
+    std::vector<std::wstring> shown;
+    vplat::ModalLoop::SetIdleHook([&](HWND d, int) {
+        if (d == dlg.m_hWnd) shown.push_back(Testo(dlg.GetAlbero(), 4));
+    });
+    Script(L"dialog 7001 click 7013/30000 at 60,73\ndialog 7001 set 7013/30000/4/1000 4.5\n"
+           L"dialog 7001 key ESCAPE\ndialog 7001 click 7010\ndialog 7001 key ESCAPE\n");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.GetCodice(), 0);
+    EXPECT_TRUE(Mismatches().empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), L"4.5"), shown.end());
+    EXPECT_EQ(shown.back(), shown.front());
+    EXPECT_EQ(p->b1.GetValore(), b1);
+    EXPECT_NE(Valore(LeggiFile(cartella.File()), "DEFAULT", "b1"), "4.500");
+    vplat::ModalLoop::SetIdleHook(nullptr);
 }
 
 // After the unit is changed and another style is chosen, the six angle rows

@@ -95,6 +95,45 @@ TEST(StylesView, PrintViewIsPlain) {
     }
 }
 
+// The cell after each parameter code, at every place the page shows it.
+std::vector<std::string> Descriptions(const std::string& html, const std::string& code) {
+    std::vector<std::string> out;
+    const std::string cell = "<td>" + code + "</td>";
+    for (size_t at = html.find(cell); at != std::string::npos; at = html.find(cell, at + 1)) {
+        const size_t open = html.find("<td", at + cell.size());
+        const size_t start = html.find('>', open) + 1;
+        out.push_back(html.substr(start, html.find("</td>", start) - start));
+    }
+    return out;
+}
+
+// Both views give every parameter its description, also the five derived ones
+// whose legend key is not their code (SAcuE[s] for SAcuEs, IManRI for IManR).
+TEST(StylesView, EveryParameterHasItsDescriptionInBothViews) {
+    ScratchFolder dir;
+    std::filesystem::copy(kShipped, dir.Folder(), std::filesystem::copy_options::recursive);
+    Modello m;
+    CXmlWriterJunctor writer;
+    ASSERT_TRUE(writer.Carica(dir.WidePath("Junctor.xml").c_str()));
+    writer.SetModo(CXmlWriterJunctor::MODO_STAMPA);
+    writer.SetFoglioStile(L"StylesView/JunctorPrintVersion.xsl");
+    writer.SetUscita(false, dir.WidePath("JunctorPV.xml").c_str());
+    writer.SetDestinazioni(&m.settings);
+    ASSERT_TRUE(writer.Process());
+    const std::set<std::string> codes = ReadShipped(kShipped / "Junctor.xml").codes;
+    for (const char* file : {"Junctor.xml", "JunctorPV.xml"}) {
+        vplat::XslResult view = vplat::XslView::Transform(dir.WidePath(file));
+        ASSERT_TRUE(view.ok) << file;
+        for (const std::string& code : codes) {
+            const std::vector<std::string> shown = Descriptions(view.html, code);
+            EXPECT_FALSE(shown.empty()) << file << " " << code;
+            for (const std::string& d : shown) EXPECT_FALSE(d.empty()) << file << " " << code;
+        }
+        EXPECT_EQ(Descriptions(view.html, "SAcuVars").at(0), "Varianza del tempo di servizio") << file;
+        EXPECT_EQ(Descriptions(view.html, "IManR").at(0), "Raggio del tratto di manovra") << file;
+    }
+}
+
 // A stylesheet may not read other files or write any.
 TEST(StylesView, TransformsCannotTouchOtherFiles) {
     ScratchFolder dir;

@@ -165,8 +165,10 @@ TEST_F(JunctorDialogs, EnterClosesOnlyFromTheOkButton) {
     EXPECT_TRUE(Mismatches().empty());
 }
 
+// So are decimals that are no whole number: "abc" or nothing would be 0 and
+// "2.5" 2 without a word.
 TEST_F(JunctorDialogs, DecimalsOutsideTheFormatsAreRefused) {
-    for (const wchar_t* typed : {L"16", L"-1"}) {
+    for (const wchar_t* typed : {L"16", L"-1", L"abc", L"", L"2.5", L"3 cifre"}) {
         vplat::MessageBoxes::Clear();
         CDlgSettings dlg;
         Fill(dlg);
@@ -176,7 +178,14 @@ TEST_F(JunctorDialogs, DecimalsOutsideTheFormatsAreRefused) {
         ASSERT_EQ(vplat::MessageBoxes::All().size(), 1u);
         EXPECT_EQ(vplat::MessageBoxes::All()[0].text, L"Il numero di cifre decimali deve essere compreso tra 0 e 15.");
         EXPECT_EQ(focus.back(), L"7025") << typed;
+        EXPECT_TRUE(Mismatches().empty()) << typed;
     }
+    // Blanks around the number are no part of it.
+    CDlgSettings dlg;
+    Fill(dlg);
+    Script(L"dialog 7008 set 7025  3 \ndialog 7008 click 1\n");
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetDecimali(), 3);
 }
 
 TEST_F(JunctorDialogs, ScriptThatRunsOutCancels) {
@@ -221,6 +230,11 @@ TEST_F(JunctorDialogs, SaveAsAnswers) {
         {L"default", L"yes", IDOK, true, 1, L"DEFAULT"},
         {L"Default", L"no", IDCANCEL, false, 1, nullptr},
         {L"", nullptr, IDCANCEL, false, 1, nullptr},
+        // Blanks around a name are no part of it: blanks alone are no name, and a
+        // name in blanks is the style of that name.
+        {L"   ", nullptr, IDCANCEL, false, 1, nullptr},
+        {L" Nuovo  ", nullptr, IDOK, false, 0, L"Nuovo"},
+        {L" DEFAULT ", L"yes", IDOK, true, 1, L"DEFAULT"},
     };
     CConstrStylesMgr styles;
     styles.Aggiungi(L"DEFAULT", L"stile di base");

@@ -46,7 +46,7 @@
               <tr>
                 <td><xsl:value-of select="name(..)"/></td>
                 <td><xsl:value-of select="@name"/></td>
-                <td><xsl:value-of select="key('voce', @name)/DESC"/></td>
+                <td><xsl:call-template name="descrizione"/></td>
                 <td class="num"><xsl:value-of select="."/></td>
                 <td><xsl:value-of select="@measUnit"/></td>
               </tr>
@@ -55,5 +55,19 @@
         </xsl:for-each>
       </body>
     </html>
+  </xsl:template>
+  <!-- The legend names five derived parameters otherwise than their code:
+       SAcuEs, SAcuVars, SAcuEw and SAcuEq as "SAcuE[s]", "SAcuVar[s]", "SAcuE[w]"
+       and "SAcuE[q]", IManR as "IManRI". -->
+  <xsl:template name="descrizione">
+    <xsl:variable name="n" select="string-length(@name)"/>
+    <xsl:choose>
+      <xsl:when test="key('voce', @name)/DESC">
+        <xsl:value-of select="key('voce', @name)/DESC"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:value-of select="(key('voce', concat(substring(@name, 1, $n - 1), '[', substring(@name, $n), ']')) | key('voce', concat(@name, 'I')))/DESC"/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>
