@@ -216,7 +216,13 @@ TEST_F(DrawingTest, NestedReferencesAreExpandedWithinBounds) {
     std::vector<unsigned> px;
     EXPECT_TRUE(vplat::RenderDrawingPixels(db(), o, px, nullptr));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Unbounded, the 3^20 leaves take hours; bounded, seconds (about 9 under
+    // the address sanitizer, several times that on a loaded machine).
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 180.0);
+#else
     EXPECT_LT(seconds, 30.0);
+#endif
     // A legal nesting saves and reads back.
     AcDbDatabase back(false);
     std::wstring error;
