@@ -165,6 +165,11 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
         }
     }
     bool ultimoNodo = fine == nodi.back() || (nodi.size() >= 3 && fine == nodi[2]);
+    // The vertices whose elevation the model set at the last computation and
+    // nobody has typed in since (an elevation typed in clears its grey flag).
+    std::vector<CPuntoVertice*> calcolati;
+    for (CPuntoVertice* v : punti())
+        if (v->isQuotaGrigia()) calcolati.push_back(v);
     for (CPuntoVertice* v : punti()) {
         v->setGrigio(false);
         v->setQuotaGrigia(false);
@@ -228,6 +233,26 @@ int CCiglioRamo3D::calcolaProfilo(int, IQvObject_GroupMember*, CDato) {
         CPuntoVertice* penultimo = v[v.size() - 2];
         penultimo->setQuota(gE(penultimo->getProgressiva()));
         penultimo->setQuotaGrigia(true);
+        // A vertex between them holds the elevation the model gave it for the
+        // end the edge had then: the thirds rule put the vertex at two thirds
+        // on the grade line of the second node while that node ended the edge.
+        // Once the end moves on to the third node no rule places it, and that
+        // elevation bent the edge down and up again at the island's tip. It
+        // takes the straight grade between its neighbours; one the designer
+        // set keeps its elevation.
+        auto calcolato = [&](size_t i) {
+            return std::find(calcolati.begin(), calcolati.end(), v[i]) != calcolati.end();
+        };
+        for (size_t i = 2; i + 2 < v.size(); ++i) {
+            if (!calcolato(i)) continue;
+            size_t a = i - 1, b = i + 1;
+            while (a > 1 && calcolato(a)) --a;
+            while (b + 2 < v.size() && calcolato(b)) ++b;
+            const double ca = v[a]->getProgressiva(), cb = v[b]->getProgressiva();
+            const double t = cb - ca > 1e-9 ? (v[i]->getProgressiva() - ca) / (cb - ca) : 0.0;
+            v[i]->setQuota(v[a]->getQuota() + t * (v[b]->getQuota() - v[a]->getQuota()));
+            v[i]->setQuotaGrigia(true);
+        }
     }
 
     // The profile through the vertex points, with their grades and curves.

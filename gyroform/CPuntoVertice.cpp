@@ -50,7 +50,11 @@ int CPuntoVertice::LeggiDato(int id, CDato& dato) const {
 int CPuntoVertice::SetDato(const CDato& dato, int modo) {
     if (!gyroform::DatoAmmesso(dato)) return 0;
     switch (dato.GetId()) {
-        case DATO_PUNTO_QUOTA: m_quota = dato.GetDouble(); return 1;
+        case DATO_PUNTO_QUOTA:
+            // An elevation typed in is the designer's, no longer the model's.
+            m_quota = dato.GetDouble();
+            m_quotaGrigia = false;
+            return 1;
         case DATO_PUNTO_RAGGIO: m_raggio = dato.GetDouble(); return 1;
         case DATO_PUNTO_PENDENZA: return 1;  // computed from the grades
         case DATO_PUNTO_TIPO_RACCORDO: {

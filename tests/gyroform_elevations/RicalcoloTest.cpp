@@ -17,6 +17,17 @@ protected:
         ASSERT_EQ(m_rotatoria->inizializzaCalcolo(), 1);
         for (CAsseRamo* a : Assi(*m_rotatoria)) m_media += a->getQuotaCentriRotazione() / Assi(*m_rotatoria).size();
     }
+    // The sample with steeper branches, whose edges meet the ring off their grade lines.
+    static rotatorie::Rotatoria TreRamiRipidi() {
+        rotatorie::Rotatoria pianta = TreRami();
+        const double pendenze[3] = {0.06, -0.05, 0.01};
+        for (size_t i = 0; i < pianta.rami.size(); ++i) {
+            auto& profilo = pianta.rami[i].profilo;
+            profilo.back().second =
+                profilo.front().second + pendenze[i] * (profilo.back().first - profilo.front().first);
+        }
+        return pianta;
+    }
     static CPuntoRotazione* PrimaRotazione(CCiglio3D* c) {
         IQvObject_Group* g = c->getPunti(7);
         return g && g->GetFirstMember() ? static_cast<CPuntoRotazione*>(g->GetFirstMember()->GetObject()) : nullptr;
@@ -180,14 +191,7 @@ TEST_F(RicalcoloTest, AnOuterEdgeLeavesTheRingWithoutAWiggle) {
 // vertex now and takes a curve, so the edge bends through the node instead
 // of breaking there (by 17 points in the sweep).
 TEST_F(RicalcoloTest, TheRightIslandEdgeBendsThroughTheMeetingNode) {
-    rotatorie::Rotatoria pianta = TreRami();
-    // Steeper branches, so that the edges meet the ring off their grade lines.
-    const double pendenze[3] = {0.06, -0.05, 0.01};
-    for (size_t i = 0; i < pianta.rami.size(); ++i) {
-        auto& profilo = pianta.rami[i].profilo;
-        profilo.back().second = profilo.front().second + pendenze[i] * (profilo.back().first - profilo.front().first);
-    }
-    Campione(pianta);
+    Campione(TreRamiRipidi());
     int rami = 0;
     for (CAsseRamo* asse : Assi(*m_rotatoria)) {
         SCOPED_TRACE(asse->getNome().GetString());
@@ -209,6 +213,55 @@ TEST_F(RicalcoloTest, TheRightIslandEdgeBendsThroughTheMeetingNode) {
         ++rami;
     }
     EXPECT_EQ(rami, 3);
+}
+
+// The right island edge first ends at the meeting node, where the thirds
+// rule puts its middle vertices at a third and two thirds of the way, the
+// second on the meeting node's grade line. When the inner left edge goes on
+// rotation about it, the hand-over moves the right edge's end on to the
+// branch end; the vertex at two thirds is then neither the second nor the
+// last but one, and kept the elevation it had for the earlier end: the edge
+// climbed on past it and fell to the meeting node, by up to 0.9 m in the
+// sweep. It now lies on the straight grade between its neighbours; an
+// elevation the designer typed into it stays.
+TEST_F(RicalcoloTest, TheRightIslandEdgeKeepsNoElevationOfItsEarlierEnd) {
+    Campione(TreRamiRipidi());
+    // The two branches whose right edges took the thirds rule (on the third
+    // the grade lines cross between the nodes: one middle vertex, no other);
+    // on the first the designer types an elevation into the vertex at two
+    // thirds.
+    const struct {
+        const wchar_t* asse;
+        bool digitata;
+    } casi[] = {{L"SP 1", true}, {L"SP 2", false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.asse);
+        CCiglio3D* sinistro = Ciglio(4000, caso.asse);
+        CCiglio3D* destro = Ciglio(5000, caso.asse);
+        ASSERT_EQ(Membri(destro->getPunti(8)).size(), 4u);
+        const double terzo = Vertice(destro, 2)->getProgressiva();
+        ASSERT_NEAR(terzo, 2.0 * Nodi(destro)[1]->getProgressiva() / 3.0, 1e-9);
+        const double digitata = Vertice(destro, 2)->getQuota() + 0.25;
+        if (caso.digitata) {
+            ASSERT_EQ(Vertice(destro, 2)->SetDato(CDato(5, digitata)), 1);
+        }
+        ASSERT_EQ(sinistro->setProfRif(5000), 1);
+        ASSERT_EQ(sinistro->setTipoCalcolo(7), 1);
+        ASSERT_EQ(m_rotatoria->ricalcola(sinistro, 0, 29006, nullptr, CDato()), 1);
+        // The end moved on: first, a third, two thirds, the meeting node, the branch end.
+        ASSERT_EQ(Membri(destro->getPunti(8)).size(), 5u);
+        CPuntoVertice *a = Vertice(destro, 1), *v = Vertice(destro, 2), *b = Vertice(destro, 3);
+        ASSERT_NEAR(v->getProgressiva(), terzo, 1e-9);
+        const double t = (terzo - a->getProgressiva()) / (b->getProgressiva() - a->getProgressiva());
+        const double retta = a->getQuota() + t * (b->getQuota() - a->getQuota());
+        if (caso.digitata) {
+            EXPECT_NEAR(v->getQuota(), digitata, 1e-9);
+            continue;
+        }
+        // The edge runs straight through it, neither above nor below the grade.
+        EXPECT_NEAR(v->getQuota(), retta, 1e-9);
+        EXPECT_NEAR(Z(destro, terzo), retta, 1e-9);
+    }
 }
 
 TEST_F(RicalcoloTest, IslandEdgesReferringToEachOtherEnd) {

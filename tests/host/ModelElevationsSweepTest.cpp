@@ -4,8 +4,9 @@
 // elevations). Each plan is written by ezdxf, read, computed, drawn in 3D
 // and exported through the host as the suite's managed host drives it, and
 // the saved drawing is read back with ezdxf, independently of the model:
-// every section line ends on the 3D edges it joins, no 3D edge steps, every
-// exported profile gives its 3D edges' elevations.
+// every section line ends on the 3D edges it joins, no 3D edge steps or
+// sinks below its grades, every exported profile gives its 3D edges'
+// elevations.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,7 +115,7 @@ TEST(ModelElevationsSweep, SectionsGradesAndProfilesOfEveryRoundabout) {
     TempFolder cartella;
     const Corsa corsa = Esegui(cartella, casi);
     ASSERT_FALSE(corsa.misure.is_null());
-    double sezioni = 0, gradini = 0, cambi = 0, profili = 0;
+    double sezioni = 0, gradini = 0, cambi = 0, profili = 0, buche = 0;
     for (size_t k = 0; k < casi.size(); ++k) {
         SCOPED_TRACE(casi[k].nome);
         const nlohmann::json& m = corsa.misure.at(corsa.salvati[k]);
@@ -130,14 +131,19 @@ TEST(ModelElevationsSweep, SectionsGradesAndProfilesOfEveryRoundabout) {
         // by up to 11 points from one stretch of a metre to the next.
         EXPECT_LT(m["gradini"]["cambio"].get<double>(), 0.15) << m["gradini"];
         EXPECT_LE(m["profili"]["scarto"].get<double>(), 0.001) << m["profili"];
+        // A branch edge sags where its ring stands above its grade line and
+        // the grade climbs away (by up to 1.03 m here), never below both the
+        // grade it leaves the ring on and the one it ends on.
+        EXPECT_EQ(m["buche"]["fuori_livella"].get<int>(), 0) << m["buche"];
         sezioni = std::max(sezioni, m["sezioni"]["scarto"].get<double>());
         gradini = std::max(gradini, m["gradini"]["salto"].get<double>());
         cambi = std::max(cambi, m["gradini"]["cambio"].get<double>());
         profili = std::max(profili, m["profili"]["scarto"].get<double>());
+        buche = std::max(buche, m["buche"]["profondita"].get<double>());
     }
     std::printf("%zu roundabouts: section ends within %.6f, grade jumps below %.6f, grade changes below %.6f, "
-                "profiles within %.6f\n",
-                casi.size(), sezioni, gradini, cambi, profili);
+                "profiles within %.6f, low points at most %.3f deep\n",
+                casi.size(), sezioni, gradini, cambi, profili, buche);
 }
 
 // Branch profiles through the ground at the branch ends: the edges climb or
@@ -159,6 +165,7 @@ TEST(ModelElevationsSweep, SectionsEndOnTheirEdgesWhereTheEdgesCurve) {
         EXPECT_GT(m["sezioni"]["linee"].get<int>(), 50) << m;
         EXPECT_EQ(m["sezioni"]["fuori"].get<int>(), 0) << m;
         EXPECT_LE(m["sezioni"]["scarto"].get<double>(), 0.001) << m["sezioni"];
+        EXPECT_EQ(m["buche"]["fuori_livella"].get<int>(), 0) << m["buche"];
     }
 }
 

@@ -13,6 +13,15 @@ Prints one JSON object, keyed by drawing:
   "cambio": the worst change of grade from one stretch to the next (a
   vertex without curve, or a curve reduced to a small radius), at
   "dove_cambio";
+- "buche": every open 3D edge (a branch edge, from the ring out), the low
+  points strictly inside it deeper than 5 cm (below the lower of the
+  highest points before and after them): "numero" counted, "profondita"
+  the deepest, "dove" its plan point; "fuori_livella" counts those lying
+  more than 5 cm below both the grade the edge leaves the ring on and the
+  grade it ends on (its first and last stretches carried on). A branch
+  edge sags where its ring stands above its grade line and its grade then
+  climbs away, but the low point lies on one of those grades: one below
+  both has no grade to come from;
 - "profili": every exported alignment whose profile sheet is found, the
   profile against the 3D edges lying on the alignment's plan: "tracciati"
   counted, "punti" the fewest edge vertices on one, "scarto" how far
@@ -113,6 +122,39 @@ def gradini(edges):
                 salto = abs(g[i]) - max(abs(g[i - 1]), abs(g[i + 1]))
                 if salto > worst["salto"]:
                     worst.update(salto=salto, dove=list(dove[i]))
+    return worst
+
+
+def buche(edges):
+    worst = {"numero": 0, "profondita": 0.0, "dove": None, "fuori_livella": 0}
+    for v in edges:
+        if len(v) < 3 or math.hypot(v[0][0] - v[-1][0], v[0][1] - v[-1][1]) < 1e-6:
+            continue  # a ring closes on itself
+        s = [0.0]
+        for a, b in zip(v, v[1:]):
+            s.append(s[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
+        if s[1] - s[0] < 1e-9 or s[-1] - s[-2] < 1e-9:
+            continue
+        z = [p[2] for p in v]
+        g1 = (z[1] - z[0]) / (s[1] - s[0])
+        gf = (z[-1] - z[-2]) / (s[-1] - s[-2])
+        prima = list(z)
+        for i in range(1, len(z)):
+            prima[i] = max(prima[i - 1], z[i])
+        dopo = list(z)
+        for i in range(len(z) - 2, -1, -1):
+            dopo[i] = max(dopo[i + 1], z[i])
+        for i in range(1, len(z) - 1):
+            if z[i] > z[i - 1] or z[i] > z[i + 1]:
+                continue
+            profondita = min(prima[i], dopo[i]) - z[i]
+            if profondita <= 0.05:
+                continue
+            worst["numero"] += 1
+            if profondita > worst["profondita"]:
+                worst.update(profondita=profondita, dove=list(v[i]))
+            if min(z[0] + g1 * s[i], z[-1] + gf * (s[i] - s[-1])) - z[i] > 0.05:
+                worst["fuori_livella"] += 1
     return worst
 
 
@@ -220,7 +262,7 @@ def profili(doc, edges_world):
 def controlla(path):
     doc = ezdxf.readfile(path)
     out = {"sezioni": {"linee": 0, "scarto": 0.0, "dove": None, "fuori": 0}, "gradini": {"salto": 0.0, "dove": None, "cambio": 0.0, "dove_cambio": None},
-           "polilinee": 0}
+           "buche": {"numero": 0, "profondita": 0.0, "dove": None, "fuori_livella": 0}, "polilinee": 0}
     world = []
     for ins, block in blocchi_modello(doc):
         o = ins.dxf.insert
@@ -229,6 +271,7 @@ def controlla(path):
         out["polilinee"] += len(edges)
         out["sezioni"] = sezioni(block, edges)
         out["gradini"] = gradini(edges)
+        out["buche"] = buche(edges)
         world += [[(x + o.x, y + o.y, z + o.z) for x, y, z in e] for e in edges]
     out["profili"] = profili(doc, world)
     return path, out
