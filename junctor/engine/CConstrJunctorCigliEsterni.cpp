@@ -795,6 +795,10 @@ bool CConstrJunctor::CostruisciCigliEsterni() {
         VerticiPolilinea(ciglio, verticiCiglio, bulgeCiglio);
         m_idCiglioEsterno[passo.lato] = Disegna(ciglio, L"QV-CIGLI", passo.ciglio);
         if (m_idCiglioEsterno[passo.lato].isNull()) {
+            // A lane is recorded only along a kerb drawn: sections computed
+            // for an outline the drawing refused would record a lane the
+            // drawing does not show.
+            m_sezioniCiglioCalcolate[passo.lato] = false;
             esito = false;
             continue;
         }
@@ -814,11 +818,16 @@ bool CConstrJunctor::CostruisciCigliEsterni() {
             riga.Format(L"%s%s.\r\n", TranslateText(kMsgBanchinaSulCiglio), passo.banchina);
             m_log += riga;
             delete banchina;
+            m_sezioniBanchinaCalcolate[passo.lato] = false;
             esito = false;
             continue;
         }
         m_idBanchinaEsterna[passo.lato] = Disegna(banchina, L"QV-BANCHINE", passo.banchina);
-        if (m_idBanchinaEsterna[passo.lato].isNull()) esito = false;
+        if (m_idBanchinaEsterna[passo.lato].isNull()) {
+            // Nor is a lane's shoulder recorded without its shoulder drawn.
+            m_sezioniBanchinaCalcolate[passo.lato] = false;
+            esito = false;
+        }
     }
     return esito;
 }
