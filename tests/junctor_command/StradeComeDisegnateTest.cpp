@@ -286,4 +286,46 @@ TEST_F(StiliSuStradeGenerate, EdgesInPiecesThatDoNotMeetAreNamed) {
     s.Ramo()->Chiudi();
 }
 
+// The main edge in chords of 20 m on the radius 250, the leg on the inside
+// of the curve, where the chords turn towards the leg at each vertex: the
+// kerbs and shoulders start on the line as drawn and stay out of the
+// carriageway. With a vertex a metre or two past the start the kerb crossed
+// the next chord 1.2 cm into the carriageway, between the points its arcs
+// were checked at; where the start fell across a vertex (no start on either
+// chord), the leg was refused (" - Strada SS 1, ciglio sinistro: le sue
+// corde vicino all'incrocio sono troppo lunghe ..."; the shoulder likewise).
+TEST_F(StiliSuStradeGenerate, KerbsOnChordsTurningTowardsTheLegStayOutOfTheCarriageway) {
+    CaricaFile();
+    struct Caso {
+        const wchar_t* stile;
+        int classe;
+        double angolo;
+        int verso;
+    };
+    for (const Caso& k : {Caso{L"DEFAULT", kClasseLarga, 105, CSecondariaJunctor::kIn},   // crossed the chord
+                          Caso{L"DEFAULT", kClasseMedia, 80, CSecondariaJunctor::kIn},    // kerb refused
+                          Caso{L"DEFAULT", kClasseMedia, 80, CSecondariaJunctor::kOut},   // kerb refused
+                          Caso{L"Extraurbana", kClasseLarga, 105, CSecondariaJunctor::kOut}}) {  // shoulder refused
+        legs::Incrocio i = IncrocioDi(kClassi[k.classe], 250, k.angolo, CSecondariaJunctor::kSinistra, k.verso);
+        i.corda = 20;
+        SCOPED_TRACE(U8(k.stile) + " " + kClassi[k.classe].nome + " " + legs::Descrivi(i));
+        const auto caso = NuovoCaso(i, k.stile, kNessuna);
+        ASSERT_TRUE(caso);
+        legs::Scenario& s = *caso;
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        const std::wstring log(b.GetLog());
+        EXPECT_EQ(b.GetEsito(), 1) << U8(log);
+        const auto polilinee = legs::PolilineeIntersezione();
+        std::multiset<std::wstring> codici;
+        for (const legs::PolilineaIntersezione& p : polilinee) codici.insert(p.Codice());
+        EXPECT_EQ(codici, std::multiset<std::wstring>(std::begin(kCodiciRamo), std::end(kCodiciRamo)));
+        std::wstring dove;
+        EXPECT_LE(DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), i.lato, dove), 0.01)
+            << U8(dove);
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+    }
+}
+
 }  // namespace stilistrade
