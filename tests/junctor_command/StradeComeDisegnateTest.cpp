@@ -328,4 +328,31 @@ TEST_F(StiliSuStradeGenerate, KerbsOnChordsTurningTowardsTheLegStayOutOfTheCarri
     }
 }
 
+// Extraurbana on the wide class, the main edge in chords of 5 m on the
+// radius 1000, the leg on the inside at 90 degrees: the drop island's base
+// circle touches a half at one of its vertices, and the outline read back
+// for the triangular islands holds that vertex twice. Its offset lost the
+// base arc, the island moved out by Lesx did not reach the main edge, and
+// both triangular islands were refused (" - L'isola triangolare di
+// immissione non trova posto tra l'isola a goccia e il ciglio esterno:
+// modificare Ledx, Lesx o r1e.").
+TEST_F(StiliSuStradeGenerate, TriangularIslandsReachTheMainEdgeWhereTheDropIslandHasAVertexTwice) {
+    CaricaFile();
+    for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut}) {
+        legs::Incrocio i = IncrocioDi(kClassi[kClasseLarga], 1000, 90, CSecondariaJunctor::kSinistra, verso);
+        i.corda = 5;
+        SCOPED_TRACE(legs::Descrivi(i));
+        const auto caso = NuovoCaso(i, L"Extraurbana", kNessuna);
+        ASSERT_TRUE(caso);
+        CConstrJunctor b;
+        CostruisciRamo(*caso, b);
+        EXPECT_EQ(b.GetEsito(), 1) << U8(std::wstring(b.GetLog()));
+        std::multiset<std::wstring> codici;
+        for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione()) codici.insert(p.Codice());
+        EXPECT_EQ(codici, std::multiset<std::wstring>(std::begin(kCodiciRamo), std::end(kCodiciRamo)));
+        caso->Principale()->Chiudi();
+        caso->Ramo()->Chiudi();
+    }
+}
+
 }  // namespace stilistrade
