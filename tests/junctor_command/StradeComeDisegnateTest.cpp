@@ -323,6 +323,25 @@ TEST_F(StiliSuStradeGenerate, KerbsOnChordsTurningTowardsTheLegStayOutOfTheCarri
         std::wstring dove;
         EXPECT_LE(DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), i.lato, dove), 0.01)
             << U8(dove);
+        // Each kerb and shoulder meets its main line at no more than half
+        // the turn of the chords at a vertex (20 / 250 rad).
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            const std::wstring codice = p.Codice();
+            const bool entrata = codice == L"rCEIN" || codice == L"rBEIN";
+            if (!entrata && codice != L"rCEOUT" && codice != L"rBEOUT") continue;
+            const bool ciglio = codice[1] == L'C';
+            const datipoli* linea =
+                ciglio ? s.Principale()->GetDatiPoliCiglioSx() : s.Principale()->GetDatiPoliBanchinaSx();
+            const GeometryChecker g(p.vertici);
+            const std::size_t k = entrata ? g.Size() - 1 : 0;
+            const ads_point fine = {g.At(k).x, g.At(k).y, 0};
+            ads_point piede;
+            double distanza = 0, prog = 0, direzione = 0;
+            ASSERT_TRUE(DistPPoly(linea, fine, &distanza, piede, &prog, &direzione, nullptr, nullptr, 1));
+            EXPECT_LT(std::fabs(distanza), 0.01) << U8(codice);
+            const double angolo = GeometryChecker::AngleBetween(entrata ? g.TangentIn(k) : g.TangentOut(k), direzione);
+            EXPECT_LE(std::min(angolo, kPi - angolo), 0.5 * 20 / 250 + 1e-3) << U8(codice);
+        }
         s.Principale()->Chiudi();
         s.Ramo()->Chiudi();
     }
