@@ -64,8 +64,12 @@ constexpr int kPassiParentesi = 100;
 constexpr double kPassoVertice = 1e-4;
 constexpr double kSvoltaVertice = 1e-6;
 // Points taken along each arc of the curve to see whether it comes into the
-// carriageway.
+// carriageway: at least this many, and no farther apart than kPassoArco. A
+// fixed count left metres between the points of a long flat arc, and a
+// kerb crossing a chord between two of them (1.2 cm across the main edge,
+// 2.4 m past a vertex of 20 m chords on a radius of 250) was let through.
 constexpr int kPuntiArco = 16;
+constexpr double kPassoArco = 0.2;
 const wchar_t* const kMsgPrincipaleUscita = L" - Ciglio esterno di uscita: modificare il raggio r1u.\r\n";
 const wchar_t* const kMsgPrincipaleImmissione = L" - Ciglio esterno di immissione: modificare il raggio r1e.\r\n";
 // A shoulder closer than this to its edge touches it.
@@ -78,7 +82,40 @@ const wchar_t* const kMsgCorde =
     L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
     L"accorciare le corde o modificare il raggio %s.\r\n";
 
+// A turn of the main line at a vertex no larger than this is a chord's of a
+// curve: the line's direction is smoothed across it (below).
+constexpr double kSvoltaCorde = 0.2;
+
 using Registro = std::function<void(const wchar_t*)>;
+
+// The point of a main line at the chainage r and its direction smoothed
+// across the vertices of chords: half way between the two chords at each
+// vertex, and along a chord from that at its start to that at its end (the
+// direction of the curve the chords are drawn from, as near as the chords
+// tell it). A turn larger than kSvoltaCorde is a corner of the line and is
+// left as it is. False off the line.
+bool DirezioneLisciata(const datipoli* linea, double r, ads_point punto, double& direzione) {
+    if (XYdaProgsuDatiPoli(linea, r, punto, &direzione) != 0) return false;
+    // The segment the chainage lies on (a vertex belongs to the segment that
+    // starts there, as above).
+    const datipoli* n = linea;
+    while (n->next && n->next->next && r >= n->next->prog) n = n->next;
+    if (!n->next || !(n->next->prog > n->prog)) return true;
+    auto svolta = [&](double prog) {
+        ads_point q;
+        double prima = 0, dopo = 0;
+        if (XYdaProgsuDatiPoli(linea, prog - kPassoVertice, q, &prima) != 0 ||
+            XYdaProgsuDatiPoli(linea, prog + kPassoVertice, q, &dopo) != 0)
+            return 0.0;
+        const double s = std::remainder(dopo - prima, kGiroCompleto);
+        return std::fabs(s) <= kSvoltaCorde ? s : 0.0;
+    };
+    const double svoltaInizio = n != linea ? svolta(n->prog) : 0.0;
+    const double svoltaFine = n->next->next ? svolta(n->next->prog) : 0.0;
+    const double t = std::clamp((r - n->prog) / (n->next->prog - n->prog), 0.0, 1.0);
+    direzione += -(1 - t) * svoltaInizio / 2 + t * svoltaFine / 2;
+    return true;
+}
 
 
 
@@ -410,8 +447,9 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
             const double ampiezza = antiorario ? std::fmod(a1 - a0 + 2 * kGiroCompleto, kGiroCompleto)
                                                : -std::fmod(a0 - a1 + 2 * kGiroCompleto, kGiroCompleto);
             const double raggio = std::hypot(punti[i].x - cx, punti[i].y - cy);
-            for (int k = 0; k <= kPuntiArco; ++k) {
-                const double a = a0 + ampiezza * k / kPuntiArco;
+            const int nPunti = std::max(kPuntiArco, static_cast<int>(std::ceil(raggio * std::fabs(ampiezza) / kPassoArco)));
+            for (int k = 0; k <= nPunti; ++k) {
+                const double a = a0 + ampiezza * k / nPunti;
                 double o = 0;
                 if (!ScostamentoDa(me, AcGePoint3d(cx + raggio * std::cos(a), cy + raggio * std::sin(a), 0), o)) continue;
                 if ((b.destra ? -o : o) > kScostamentoMassimo) {
@@ -528,6 +566,42 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
                     // turned between the two chords' directions (the one
                     // that puts its start there).
                     if (!trovato) trovato = sulVertice(0.5 * (rp + rb)) && !entra();
+                    if (trovato) break;
+                }
+            }
+        }
+        // Where no start keeps clear against the chords' own directions (a
+        // vertex that turns towards the leg lies too near the start, or the
+        // start jumps across it from one chord to the next), the curve is
+        // placed against the line's direction smoothed across its vertices:
+        // continuous along the line, it gives a start on the line as drawn,
+        // the curve leaving it at no more than half a vertex's turn.
+        if (!trovato) {
+            auto suLisciata = [&](double r, double& d) {
+                ads_point s;
+                double phi = 0;
+                return DirezioneLisciata(me, r, s, phi) && suTangenteIn(s, phi, d);
+            };
+            for (int k = 1; !trovato && k <= kPassiParentesi; ++k) {
+                for (double verso2 : {1.0, -1.0}) {
+                    double rb = rInizio + verso2 * k * kPassoParentesi, db = 0;
+                    double rp = rInizio + verso2 * (k - 1) * kPassoParentesi, dp = 0;
+                    if (!suLisciata(rp, dp) || !suLisciata(rb, db) || (dp < 0) == (db < 0)) continue;
+                    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
+                        double rm = 0.5 * (rp + rb), dm = 0;
+                        if (!suLisciata(rm, dm)) break;
+                        if ((dm < 0) == (dp < 0)) {
+                            rp = rm;
+                            dp = dm;
+                        } else {
+                            rb = rm;
+                            db = dm;
+                        }
+                    }
+                    double d = 0, scostamento = 0;
+                    trovato = suLisciata(std::fabs(dp) < std::fabs(db) ? rp : rb, d) &&
+                              ScostamentoDa(me, estremoPrincipale(), scostamento) &&
+                              std::fabs(scostamento) <= kScostamentoMassimo && !entra();
                     if (trovato) break;
                 }
             }
@@ -795,6 +869,10 @@ bool CConstrJunctor::CostruisciCigliEsterni() {
         VerticiPolilinea(ciglio, verticiCiglio, bulgeCiglio);
         m_idCiglioEsterno[passo.lato] = Disegna(ciglio, L"QV-CIGLI", passo.ciglio);
         if (m_idCiglioEsterno[passo.lato].isNull()) {
+            // A lane is recorded only along a kerb drawn: sections computed
+            // for an outline the drawing refused would record a lane the
+            // drawing does not show.
+            m_sezioniCiglioCalcolate[passo.lato] = false;
             esito = false;
             continue;
         }
@@ -814,11 +892,16 @@ bool CConstrJunctor::CostruisciCigliEsterni() {
             riga.Format(L"%s%s.\r\n", TranslateText(kMsgBanchinaSulCiglio), passo.banchina);
             m_log += riga;
             delete banchina;
+            m_sezioniBanchinaCalcolate[passo.lato] = false;
             esito = false;
             continue;
         }
         m_idBanchinaEsterna[passo.lato] = Disegna(banchina, L"QV-BANCHINE", passo.banchina);
-        if (m_idBanchinaEsterna[passo.lato].isNull()) esito = false;
+        if (m_idBanchinaEsterna[passo.lato].isNull()) {
+            // Nor is a lane's shoulder recorded without its shoulder drawn.
+            m_sezioniBanchinaCalcolate[passo.lato] = false;
+            esito = false;
+        }
     }
     return esito;
 }

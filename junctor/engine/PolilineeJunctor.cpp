@@ -242,9 +242,30 @@ bool OffsetPolilinea(int lato, double distanza, const datipoli* lista, AcDb2dPol
         const datipoli* ultimoA = nullptr;  // start of the last kept segment
         const datipoli* ultimoB = nullptr;  // and its end
         ads_point finePrec = {0, 0, 0};
+        // A vertex closer than the minimum to A is dropped, but the segment
+        // that leaves it goes on from A with its own arc: A keeps its place
+        // and takes the dropped vertex's bulge and centre. A kept its own,
+        // that of the segment of no length, and an arc that followed a
+        // vertex drawn twice was offset as the straight between its ends (the
+        // drop island's base, read back for the triangular islands, lost its
+        // arc round the base and no island found the main edge). Two copies,
+        // so that the last kept segment's start is never overwritten.
+        datipoli tenuti[2] = {};
         for (const datipoli* b = lista->next; b; b = b->next) {
             ads_point pa = {a->x, a->y, a->z}, pb = {b->x, b->y, b->z};
-            if (acutDistance(pa, pb) < minimo) continue;
+            if (acutDistance(pa, pb) < minimo) {
+                datipoli& t = ultimoA == &tenuti[0] ? tenuti[1] : tenuti[0];
+                const datipoli da = *a;
+                t = da;
+                t.bulge = b->bulge;
+                t.raggio = b->raggio;
+                t.xc = b->xc;
+                t.yc = b->yc;
+                t.zc = b->zc;
+                t.next = b->next;
+                a = &t;
+                continue;
+            }
             ads_point s, e;
             OffsetSuSegmento(lato, distanza, a, b, pa, s);
             OffsetSuSegmento(lato, distanza, a, b, pb, e);

@@ -1,6 +1,12 @@
 // The shipped styles on generated roads, case by case: the drop island, its
 // shoulder and the curb returns' shoulders where they meet the main road, and
 // the left-turn lane's edges.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ArxAppContext.h"
 #include "StiliSuStradeGenerate.h"
 
 namespace stilistrade {
@@ -38,6 +44,48 @@ TEST_F(StiliSuStradeGenerate, ShoulderOnItsEdgeIsRefused) {
             EXPECT_EQ(b.GetEsito(), 1) << U8(log);
             EXPECT_EQ(codici.count(L"rBEOUT"), 1u);
         }
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+    }
+}
+
+// An entry or exit lane is recorded only along the kerb and shoulder drawn:
+// with a layer name from the settings that no layer may have, the kerbs (or
+// the shoulders) are not drawn, the leg is refused, and no width (or
+// shoulder) record of its lanes stays in the main alignment. The sections
+// were recorded from the outlines computed, drawn or not.
+TEST_F(StiliSuStradeGenerate, LanesAreRecordedOnlyAlongKerbsDrawn) {
+    namespace fs = std::filesystem;
+    CaricaFile();
+    struct Caso {
+        const char* chiave;
+        const char* layer;
+        int larghezze, banchine;  // records left in the alignment
+    };
+    for (const Caso& k : {Caso{"QV-CIGLI", "QV-INTERS|CIGLI", 0, 0}, Caso{"QV-BANCHINE", "QV-INTERS|BANCHINE", 6, 0},
+                          Caso{"QV-ALTRO", "QV-ALTRO", 6, 6}}) {
+        SCOPED_TRACE(k.chiave);
+        const fs::path cartella =
+            fs::temp_directory_path() / ("vortana-corsie-" + std::to_string(::getpid()) + "-" + k.chiave);
+        fs::create_directories(cartella);
+        std::ofstream(cartella / "DEFAULTSETTINGS.INI") << "[LAYER]\r\n" << k.chiave << "=" << k.layer << "\r\n";
+        const CString dir = CString(cartella.string().c_str()) + L"/";
+        wcsncpy(GetArxAppContext()->m_szAppDir, dir, CArxAppContext::kDirLength - 1);
+        const auto caso = NuovoCaso(IncrocioDi(kClassi[kClasseMedia]), L"DEFAULT", kTutte);
+        ASSERT_TRUE(caso);
+        legs::Scenario& s = *caso;
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        fs::remove_all(cartella);
+        const std::wstring log(b.GetLog());
+        EXPECT_EQ(b.GetEsito(), k.larghezze == 6 && k.banchine == 6 ? 1 : 0) << U8(log);
+        int larghezze = 0, banchine = 0;
+        for (const stato::Record& r : stato::RecordCorsie(s.IdAssePrincipale())) {
+            larghezze += std::get<0>(r) == 1511 || std::get<0>(r) == 1512;
+            banchine += std::get<0>(r) == 1514 || std::get<0>(r) == 1515;
+        }
+        EXPECT_EQ(larghezze, k.larghezze) << U8(log);
+        EXPECT_EQ(banchine, k.banchine) << U8(log);
         s.Principale()->Chiudi();
         s.Ramo()->Chiudi();
     }

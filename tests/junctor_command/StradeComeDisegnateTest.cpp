@@ -286,4 +286,92 @@ TEST_F(StiliSuStradeGenerate, EdgesInPiecesThatDoNotMeetAreNamed) {
     s.Ramo()->Chiudi();
 }
 
+// The main edge in chords of 20 m on the radius 250, the leg on the inside
+// of the curve, where the chords turn towards the leg at each vertex: the
+// kerbs and shoulders start on the line as drawn and stay out of the
+// carriageway. With a vertex a metre or two past the start the kerb crossed
+// the next chord 1.2 cm into the carriageway, between the points its arcs
+// were checked at; where the start fell across a vertex (no start on either
+// chord), the leg was refused (" - Strada SS 1, ciglio sinistro: le sue
+// corde vicino all'incrocio sono troppo lunghe ..."; the shoulder likewise).
+TEST_F(StiliSuStradeGenerate, KerbsOnChordsTurningTowardsTheLegStayOutOfTheCarriageway) {
+    CaricaFile();
+    struct Caso {
+        const wchar_t* stile;
+        int classe;
+        double angolo;
+        int verso;
+    };
+    for (const Caso& k : {Caso{L"DEFAULT", kClasseLarga, 105, CSecondariaJunctor::kIn},   // crossed the chord
+                          Caso{L"DEFAULT", kClasseMedia, 80, CSecondariaJunctor::kIn},    // kerb refused
+                          Caso{L"DEFAULT", kClasseMedia, 80, CSecondariaJunctor::kOut},   // kerb refused
+                          Caso{L"Extraurbana", kClasseLarga, 105, CSecondariaJunctor::kOut}}) {  // shoulder refused
+        legs::Incrocio i = IncrocioDi(kClassi[k.classe], 250, k.angolo, CSecondariaJunctor::kSinistra, k.verso);
+        i.corda = 20;
+        SCOPED_TRACE(U8(k.stile) + " " + kClassi[k.classe].nome + " " + legs::Descrivi(i));
+        const auto caso = NuovoCaso(i, k.stile, kNessuna);
+        ASSERT_TRUE(caso);
+        legs::Scenario& s = *caso;
+        CConstrJunctor b;
+        CostruisciRamo(s, b);
+        const std::wstring log(b.GetLog());
+        EXPECT_EQ(b.GetEsito(), 1) << U8(log);
+        const auto polilinee = legs::PolilineeIntersezione();
+        std::multiset<std::wstring> codici;
+        for (const legs::PolilineaIntersezione& p : polilinee) codici.insert(p.Codice());
+        EXPECT_EQ(codici, std::multiset<std::wstring>(std::begin(kCodiciRamo), std::end(kCodiciRamo)));
+        std::wstring dove;
+        EXPECT_LE(DentroPrincipale(polilinee, std::wstring(b.GetId()), *s.Principale(), i.lato, dove), 0.01)
+            << U8(dove);
+        // Each kerb and shoulder meets its main line at no more than half
+        // the turn of the chords at a vertex (20 / 250 rad).
+        for (const legs::PolilineaIntersezione& p : polilinee) {
+            const std::wstring codice = p.Codice();
+            const bool entrata = codice == L"rCEIN" || codice == L"rBEIN";
+            if (!entrata && codice != L"rCEOUT" && codice != L"rBEOUT") continue;
+            const bool ciglio = codice[1] == L'C';
+            const datipoli* linea =
+                ciglio ? s.Principale()->GetDatiPoliCiglioSx() : s.Principale()->GetDatiPoliBanchinaSx();
+            const GeometryChecker g(p.vertici);
+            const std::size_t k = entrata ? g.Size() - 1 : 0;
+            const ads_point fine = {g.At(k).x, g.At(k).y, 0};
+            ads_point piede;
+            double distanza = 0, prog = 0, direzione = 0;
+            ASSERT_TRUE(DistPPoly(linea, fine, &distanza, piede, &prog, &direzione, nullptr, nullptr, 1));
+            EXPECT_LT(std::fabs(distanza), 0.01) << U8(codice);
+            const double angolo = GeometryChecker::AngleBetween(entrata ? g.TangentIn(k) : g.TangentOut(k), direzione);
+            EXPECT_LE(std::min(angolo, kPi - angolo), 0.5 * 20 / 250 + 1e-3) << U8(codice);
+        }
+        s.Principale()->Chiudi();
+        s.Ramo()->Chiudi();
+    }
+}
+
+// Extraurbana on the wide class, the main edge in chords of 5 m on the
+// radius 1000, the leg on the inside at 90 degrees: the drop island's base
+// circle touches a half at one of its vertices, and the outline read back
+// for the triangular islands holds that vertex twice. Its offset lost the
+// base arc, the island moved out by Lesx did not reach the main edge, and
+// both triangular islands were refused (" - L'isola triangolare di
+// immissione non trova posto tra l'isola a goccia e il ciglio esterno:
+// modificare Ledx, Lesx o r1e.").
+TEST_F(StiliSuStradeGenerate, TriangularIslandsReachTheMainEdgeWhereTheDropIslandHasAVertexTwice) {
+    CaricaFile();
+    for (int verso : {CSecondariaJunctor::kIn, CSecondariaJunctor::kOut}) {
+        legs::Incrocio i = IncrocioDi(kClassi[kClasseLarga], 1000, 90, CSecondariaJunctor::kSinistra, verso);
+        i.corda = 5;
+        SCOPED_TRACE(legs::Descrivi(i));
+        const auto caso = NuovoCaso(i, L"Extraurbana", kNessuna);
+        ASSERT_TRUE(caso);
+        CConstrJunctor b;
+        CostruisciRamo(*caso, b);
+        EXPECT_EQ(b.GetEsito(), 1) << U8(std::wstring(b.GetLog()));
+        std::multiset<std::wstring> codici;
+        for (const legs::PolilineaIntersezione& p : legs::PolilineeIntersezione()) codici.insert(p.Codice());
+        EXPECT_EQ(codici, std::multiset<std::wstring>(std::begin(kCodiciRamo), std::end(kCodiciRamo)));
+        caso->Principale()->Chiudi();
+        caso->Ramo()->Chiudi();
+    }
+}
+
 }  // namespace stilistrade

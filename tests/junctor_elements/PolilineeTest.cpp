@@ -154,6 +154,30 @@ TEST(OffsetPolilineaTest, VerticesCloserThanTheMinimumAreDropped) {
     for (size_t i = 0; i < g.Size(); ++i) EXPECT_NEAR(g.At(i).y, -1, 1e-9);
 }
 
+// A vertex drawn twice, the arc leaving the second: the arc goes on from the
+// vertex kept. The first one's bulge (the segment of no length's, 0) was
+// taken, and the quarter circle was offset as a straight.
+TEST(OffsetPolilineaTest, AVertexDrawnTwiceKeepsTheArcThatLeavesIt) {
+    for (double doppio : {0.0, 0.0005}) {
+        Lista l({{0, 0, 0}, {10, 0, 0}, {10 + doppio, 0, fixtures::BulgeQuarto()}, {20, 10, 0}});
+        for (int lato : {1, 0}) {
+            SCOPED_TRACE(std::to_string(doppio) + " side " + std::to_string(lato));
+            AcDb2dPolyline* pl = nullptr;
+            ASSERT_TRUE(OffsetPolilinea(lato, 3, l.get(), &pl, 0.001, nullptr));
+            auto g = VerticiDi(pl);
+            ASSERT_EQ(g.Size(), 3u);
+            EXPECT_NEAR(g.At(1).x, 10, 1e-3);
+            geomcheck::Arc a = g.Segment(1);
+            ASSERT_TRUE(a.isArc);
+            EXPECT_NEAR(a.centre.x, 10, 1e-3);
+            EXPECT_NEAR(a.centre.y, 10, 1e-3);
+            EXPECT_NEAR(a.radius, lato == 1 ? 13 : 7, 1e-3);
+            auto src = CheckerOf(l.get());
+            for (auto p : g.Samples(8)) EXPECT_NEAR(src.DistanceTo(p), 3, 1e-3);
+        }
+    }
+}
+
 TEST(OffsetPolilineaTest, NullAndSingleVertexLists) {
     AcDb2dPolyline* pl = nullptr;
     EXPECT_FALSE(OffsetPolilinea(1, 1, nullptr, &pl, 0.001, nullptr));
