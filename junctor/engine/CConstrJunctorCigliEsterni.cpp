@@ -77,6 +77,12 @@ const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia 
 const wchar_t* const kMsgCorde =
     L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
     L"accorciare le corde o modificare il raggio %s.\r\n";
+// A main line (or axis) that ends before the point where the curve joins
+// it: the main road stops at the crossing (the roads picked the other way
+// round). Road, main line, outline.
+const wchar_t* const kMsgFineLinea =
+    L" - Strada %s, %s: finisce prima del punto in cui %s vi si raccorda: prolungare la strada oltre l'incrocio "
+    L"o sceglierla come strada secondaria.\r\n";
 
 using Registro = std::function<void(const wchar_t*)>;
 
@@ -422,21 +428,29 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         }
         return false;
     };
+    // The curve's main-side end has no foot on the main line: the line ends
+    // short of it.
+    auto lineaFinita = [&]() {
+        CString riga;
+        riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), b.nomeLinea, b.nomeBordo);
+        log(riga);
+        return false;
+    };
     bool fuori = false;
-    if (!fuoriLinea(fuori)) return false;
+    if (!fuoriLinea(fuori)) return lineaFinita();
     if (!fuori) {
         if (!unisci()) {
             log(kMsgRitorno);
             log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
             return false;
         }
-        if (!fuoriLinea(fuori)) return false;
+        if (!fuoriLinea(fuori)) return lineaFinita();
     }
     if (fuori) {
         // The secant method from the foot of the curve's main-side end: d
         // falls by about as much as S moves towards the curve.
         double r0 = 0, d0 = 0;
-        if (!sulPrincipale(estremoPrincipale(), r0)) return false;
+        if (!sulPrincipale(estremoPrincipale(), r0)) return lineaFinita();
         const double sensoCurva = uscita == b.destra ? 1.0 : -1.0;
         const double rInizio = r0;
         bool trovato = false;
@@ -687,9 +701,12 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
         ads_point piede;
         double o = 0, delta = 0;
         if (!SezioniDaEstremo(m_principale->GetDatiPoliAsse(), uscita ? vertici.first() : vertici.last(), *m_corsie,
-                              uscita, destra, m_sezioniCiglio[a],
-                              piede, o, delta))
+                              uscita, destra, m_sezioniCiglio[a], piede, o, delta)) {
+            CString riga;
+            riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), L"asse", b.nomeBordo);
+            m_log += riga;
             return false;
+        }
         m_sezioniCiglioCalcolate[a] = true;
         // The lane shoulder point: the foot moved out across the lane's
         // shoulder, on the side of the end.
@@ -766,8 +783,12 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
         double o = 0, delta = 0;
         const AcGePoint3d fine(b.puntoExtra[0], b.puntoExtra[1], 0);
         if (!SezioniDaEstremo(m_principale->GetDatiPoliAsse(), fine, *m_corsie, uscita, destra,
-                              m_sezioniBanchina[a], piede, o, delta))
+                              m_sezioniBanchina[a], piede, o, delta)) {
+            CString riga;
+            riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), L"asse", b.nomeBordo);
+            m_log += riga;
             return false;
+        }
         m_sezioniBanchinaCalcolate[a] = true;
     }
     *polilinea = CreaPolilinea(vertici, bulge);
