@@ -11,6 +11,7 @@
 #include "Angoli.h"
 #include "CConstrJunctor.h"
 #include "IndicePunti.h"
+#include "NumeroTesto.h"
 #include "ContornoPolilinea.h"
 #include "CostruzioneComune.h"
 #include "PolilineeJunctor.h"
@@ -77,6 +78,11 @@ const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia 
 const wchar_t* const kMsgCorde =
     L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
     L"accorciare le corde o modificare il raggio %s.\r\n";
+// The inner arc finds no centre between the lane line and the leg's line,
+// parallel (or nearly) with a base part of 0. Part, value, part.
+const wchar_t* const kMsgBase =
+    L" - Con %s = %s il lato dell'isola \u00e8 parallelo (o quasi) al ciglio della strada secondaria e l'arco "
+    L"interno non vi trova il centro: modificare %s.\r\n";
 // A main line (or axis) that ends before the point where the curve joins
 // it: the main road stops at the crossing (the roads picked the other way
 // round). Road, main line, outline.
@@ -169,6 +175,9 @@ struct Bordo {
     const wchar_t* nomeLinea = L"";
     const wchar_t* nomeBordo = L"";
     const wchar_t* raggio = L"";
+    // The island's base part on this side (b1 exit, b2 entry) and its value.
+    const wchar_t* base = L"";
+    double valoreBase = 0;
 };
 
 // The signed offset of a point from a line; false without a foot.
@@ -281,6 +290,12 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     ads_point x3;
     if (!Intersezione(spostata.get(), offsetRamo.get(), b.riferimento, x3)) {
         log(kMsgIntersezioni);
+        // The lane line runs along the island side, which a base part of 0
+        // (or small beside h) lays along the leg: the part to change.
+        CString riga;
+        riga.Format(TranslateText(kMsgBase), b.base, static_cast<const wchar_t*>(FormattaNumeroCon(L"%g", b.valoreBase)),
+                    b.base);
+        log(riga);
         return false;
     }
     x3[2] = 0;
@@ -692,6 +707,8 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
     b.nomeLinea = destra ? L"ciglio destro" : L"ciglio sinistro";
     b.nomeBordo = uscita ? L"il ciglio esterno di uscita" : L"il ciglio esterno di immissione";
     b.raggio = uscita ? L"r1u" : L"r1e";
+    b.base = uscita ? L"b1" : L"b2";
+    b.valoreBase = (uscita ? p.b1 : p.b2).GetValore();
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);
@@ -773,6 +790,8 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
                          : (destra ? L"banchina destra" : L"banchina sinistra");
     b.nomeBordo = uscita ? L"la banchina esterna di uscita" : L"la banchina esterna di immissione";
     b.raggio = uscita ? L"r2u" : L"r2e";
+    b.base = uscita ? L"b1" : L"b2";
+    b.valoreBase = (uscita ? p.b1 : p.b2).GetValore();
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);

@@ -11,6 +11,7 @@
 #include "CerchioBaseIsola.h"
 #include "CostruttoreDiProva.h"
 #include "LegTest.h"
+#include "NumeroTesto.h"
 #include "PolilineeJunctor.h"
 #include "QvEngineering.h"
 
@@ -710,6 +711,15 @@ TEST_F(IsolaGocciaTest, BasePartOfZeroIsNamed) {
         EXPECT_NE(std::wstring(b.GetLog()).find(L"Costruzione dell'isola a goccia...\r\n" + intersezioni + caso.riga),
                   std::wstring::npos)
             << std::wstring(b.GetLog());
+        // The curb return of that side: its lane line runs along the leg's
+        // edge, and the inner arc finds no centre either.
+        const std::wstring parte = caso.lato == CConstrJunctor::kUscita ? L"b1" : L"b2";
+        const std::wstring cordolo =
+            L"Costruzione dei cigli esterni dell'intersezione...\r\n - Numero di intersezioni insufficienti in fase "
+            L"di costruzione.\r\n - Con " + parte + L" = " + std::wstring(FormattaNumeroCon(L"%g", caso.valore)) +
+            L" il lato dell'isola \u00e8 parallelo (o quasi) al ciglio della strada secondaria e l'arco interno non "
+            L"vi trova il centro: modificare " + parte + L".\r\nErrore!\r\n";
+        EXPECT_NE(std::wstring(b.GetLog()).find(cordolo), std::wstring::npos) << std::wstring(b.GetLog());
         m_scenario.reset();
         m_db = std::make_unique<AcDbDatabase>();
         acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
