@@ -227,6 +227,35 @@ bool CConstrJunctor::ValoriCorsieValidi() {
             return false;
         }
     }
+    // The stretches between a lane's records: the entry lane's from s1 to s2
+    // is IAccLae less IImmLie long, the exit lane's from e2 to e3 UDecLdu
+    // less half UManLmu. Shorter than nothing, the records would come out of
+    // their order along the alignment.
+    struct Tratto {
+        bool acceso;
+        const wchar_t* corsia;
+        const wchar_t* nome;
+        double lunghezza;
+        const wchar_t* ingressi;
+    };
+    const Tratto tratti[] = {
+        {Acceso(m_corsie->GetCorsiaImm()), L"corsia di immissione", L"IAccLae - IImmLie",
+         m_corsie->IAccLae.GetValore() - m_corsie->IImmLie.GetValore(),
+         L"IAccVf, IAccVi, IAcca, IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2"},
+        {Acceso(m_corsie->GetCorsiaUsc()), L"corsia di uscita", L"UDecLdu - UManLmu / 2",
+         m_corsie->UDecLdu.GetValore() - 0.5 * m_corsie->UManLmu.GetValore(), L"UDecVi, UDecVf, UDeca o UManLmu"},
+    };
+    for (const Tratto& t : tratti) {
+        if (!t.acceso || !(t.lunghezza < 0)) continue;
+        const CString corsia = TranslateText(t.corsia);
+        CString riga;
+        riga.Format(TranslateText(L" - Con questi valori la %s risulta di lunghezza negativa (%s = %s): "
+                                  L"modificare %s.\r\n"),
+                    static_cast<LPCWSTR>(corsia), t.nome, static_cast<LPCWSTR>(FormattaNumero(t.lunghezza, 3)),
+                    t.ingressi);
+        m_log += riga;
+        return false;
+    }
     return true;
 }
 

@@ -709,7 +709,8 @@ TEST_F(CorsiaTest, BuildRefusesALaneValueThatIsNotANumber) {
 }
 
 // A lane length a style file holds negative (a final speed above the
-// initial one, a manoeuvre length typed negative) or not a number: a lane
+// initial one, a manoeuvre length typed negative, a stretch between two
+// records shorter than nothing) or not a number: a lane
 // that is on refuses the leg before anything is drawn or recorded, naming
 // the lane, the length with its value and the inputs it comes from; a lane
 // that is off reads none of its values, and the leg builds.
@@ -737,6 +738,15 @@ TEST_F(CorsiaTest, LaneLengthThatIsNegativeRefusesTheLegOnlyWhenTheLaneIsOn) {
         {false, true, false, &CLanePars::UDecLdu, INFINITY,
          L" - Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UDecLdu = inf): modificare UDecVi, "
          L"UDecVf o UDeca.\r\n"},
+        // Each length sound, but the stretch between two records shorter
+        // than nothing (IAccLae 90, UDecLdu 70): the records would come out
+        // of their order along the alignment.
+        {true, false, false, &CLanePars::IImmLie, 100,
+         L" - Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae - IImmLie = -10.000): "
+         L"modificare IAccVf, IAccVi, IAcca, IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2.\r\n"},
+        {false, true, false, &CLanePars::UManLmu, 160,
+         L" - Con questi valori la corsia di uscita risulta di lunghezza negativa (UDecLdu - UManLmu / 2 = -10.000): "
+         L"modificare UDecVi, UDecVf, UDeca o UManLmu.\r\n"},
         // The entry lane off: its negative length is read by nothing.
         {false, false, false, &CLanePars::IAccLae, -324.074, nullptr},
         {false, true, false, &CLanePars::IAccLae, -324.074, nullptr},
