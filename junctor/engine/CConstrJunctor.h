@@ -118,9 +118,10 @@ protected:
     // the id is then null.
     AcDbObjectId Disegna(AcDb2dPolyline* polilinea, const wchar_t* chiaveLayer, const wchar_t* codiceCiglio,
                          const std::vector<int>& punte = {});
-    // Whether the lane values a switched-on lane uses are finite; the first
-    // that is not is named in the log.
-    bool ValoriCorsieFiniti();
+    // Whether the lane values a switched-on lane uses are finite and its
+    // lengths not negative; the first that is not is named in the log, with
+    // the lane and the inputs to change.
+    bool ValoriCorsieValidi();
     // Whether the leg's island points stand for its h, s, b1 and b2, after
     // computing them again from the crossing when they do not; the reasons
     // of an island that cannot be placed go into the log.

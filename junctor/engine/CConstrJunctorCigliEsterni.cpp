@@ -11,6 +11,7 @@
 #include "Angoli.h"
 #include "CConstrJunctor.h"
 #include "IndicePunti.h"
+#include "NumeroTesto.h"
 #include "ContornoPolilinea.h"
 #include "CostruzioneComune.h"
 #include "PolilineeJunctor.h"
@@ -81,6 +82,17 @@ const wchar_t* const kMsgBanchinaSulCiglio = L" - Banchina che tocca o incrocia 
 const wchar_t* const kMsgCorde =
     L" - Strada %s, %s: le sue corde vicino all'incrocio sono troppo lunghe e %s entrerebbe nella carreggiata: "
     L"accorciare le corde o modificare il raggio %s.\r\n";
+// The inner arc finds no centre between the lane line and the leg's line,
+// parallel (or nearly) with a base part of 0. Part, value, part.
+const wchar_t* const kMsgBase =
+    L" - Con %s = %s il lato dell'isola \u00e8 parallelo (o quasi) al ciglio della strada secondaria e l'arco "
+    L"interno non vi trova il centro: modificare %s.\r\n";
+// A main line (or axis) that ends before the point where the curve joins
+// it: the main road stops at the crossing (the roads picked the other way
+// round). Road, main line, outline.
+const wchar_t* const kMsgFineLinea =
+    L" - Strada %s, %s: finisce prima del punto in cui %s vi si raccorda: prolungare la strada oltre l'incrocio "
+    L"o sceglierla come strada secondaria.\r\n";
 
 // A turn of the main line at a vertex no larger than this is a chord's of a
 // curve: the line's direction is smoothed across it (below).
@@ -200,6 +212,9 @@ struct Bordo {
     const wchar_t* nomeLinea = L"";
     const wchar_t* nomeBordo = L"";
     const wchar_t* raggio = L"";
+    // The island's base part on this side (b1 exit, b2 entry) and its value.
+    const wchar_t* base = L"";
+    double valoreBase = 0;
 };
 
 // The signed offset of a point from a line; false without a foot.
@@ -312,6 +327,12 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
     ads_point x3;
     if (!Intersezione(spostata.get(), offsetRamo.get(), b.riferimento, x3)) {
         log(kMsgIntersezioni);
+        // The lane line runs along the island side, which a base part of 0
+        // (or small beside h) lays along the leg: the part to change.
+        CString riga;
+        riga.Format(TranslateText(kMsgBase), b.base, static_cast<const wchar_t*>(FormattaNumeroCon(L"%g", b.valoreBase)),
+                    b.base);
+        log(riga);
         return false;
     }
     x3[2] = 0;
@@ -460,21 +481,29 @@ bool CostruisciBordo(CConstrJunctor& builder, const Bordo& b, const Registro& lo
         }
         return false;
     };
+    // The curve's main-side end has no foot on the main line: the line ends
+    // short of it.
+    auto lineaFinita = [&]() {
+        CString riga;
+        riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), b.nomeLinea, b.nomeBordo);
+        log(riga);
+        return false;
+    };
     bool fuori = false;
-    if (!fuoriLinea(fuori)) return false;
+    if (!fuoriLinea(fuori)) return lineaFinita();
     if (!fuori) {
         if (!unisci()) {
             log(kMsgRitorno);
             log(uscita ? kMsgRitornoUscita : kMsgRitornoImmissione);
             return false;
         }
-        if (!fuoriLinea(fuori)) return false;
+        if (!fuoriLinea(fuori)) return lineaFinita();
     }
     if (fuori) {
         // The secant method from the foot of the curve's main-side end: d
         // falls by about as much as S moves towards the curve.
         double r0 = 0, d0 = 0;
-        if (!sulPrincipale(estremoPrincipale(), r0)) return false;
+        if (!sulPrincipale(estremoPrincipale(), r0)) return lineaFinita();
         const double sensoCurva = uscita == b.destra ? 1.0 : -1.0;
         const double rInizio = r0;
         bool trovato = false;
@@ -752,6 +781,8 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
     b.nomeLinea = destra ? L"ciglio destro" : L"ciglio sinistro";
     b.nomeBordo = uscita ? L"il ciglio esterno di uscita" : L"il ciglio esterno di immissione";
     b.raggio = uscita ? L"r1u" : L"r1e";
+    b.base = uscita ? L"b1" : L"b2";
+    b.valoreBase = (uscita ? p.b1 : p.b2).GetValore();
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);
@@ -761,9 +792,12 @@ bool CConstrJunctor::CostruisciCiglioEsterno(int lato, AcDb2dPolyline** poliline
         ads_point piede;
         double o = 0, delta = 0;
         if (!SezioniDaEstremo(m_principale->GetDatiPoliAsse(), uscita ? vertici.first() : vertici.last(), *m_corsie,
-                              uscita, destra, m_sezioniCiglio[a],
-                              piede, o, delta))
+                              uscita, destra, m_sezioniCiglio[a], piede, o, delta)) {
+            CString riga;
+            riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), L"asse", b.nomeBordo);
+            m_log += riga;
             return false;
+        }
         m_sezioniCiglioCalcolate[a] = true;
         // The lane shoulder point: the foot moved out across the lane's
         // shoulder, on the side of the end.
@@ -830,6 +864,8 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
                          : (destra ? L"banchina destra" : L"banchina sinistra");
     b.nomeBordo = uscita ? L"la banchina esterna di uscita" : L"la banchina esterna di immissione";
     b.raggio = uscita ? L"r2u" : L"r2e";
+    b.base = uscita ? L"b1" : L"b2";
+    b.valoreBase = (uscita ? p.b1 : p.b2).GetValore();
     if (!b.principale || !b.ramo) return false;
 
     AcGePoint3dArray vertici(0, 8);
@@ -840,8 +876,12 @@ bool CConstrJunctor::CostruisciBanchinaEsterna(int lato, AcDb2dPolyline** polili
         double o = 0, delta = 0;
         const AcGePoint3d fine(b.puntoExtra[0], b.puntoExtra[1], 0);
         if (!SezioniDaEstremo(m_principale->GetDatiPoliAsse(), fine, *m_corsie, uscita, destra,
-                              m_sezioniBanchina[a], piede, o, delta))
+                              m_sezioniBanchina[a], piede, o, delta)) {
+            CString riga;
+            riga.Format(TranslateText(kMsgFineLinea), static_cast<const wchar_t*>(b.strada), L"asse", b.nomeBordo);
+            m_log += riga;
             return false;
+        }
         m_sezioniBanchinaCalcolate[a] = true;
     }
     *polilinea = CreaPolilinea(vertici, bulge);

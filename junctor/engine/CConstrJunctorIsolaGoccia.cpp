@@ -15,9 +15,11 @@
 #include "CerchioBaseIsola.h"
 #include "IndicePunti.h"
 #include "CostruzioneComune.h"
+#include "NumeroTesto.h"
 #include "PolilineeJunctor.h"
 #include "QvEngineering.h"
 #include "QvGeometry.h"
+#include "TranslatorBinding.h"
 
 namespace {
 
@@ -415,6 +417,18 @@ bool CConstrJunctor::CalcolaLatoIsolaGoccia(int lato, AcDb2dPolyline** polilinea
         PolilineaDuePunti(a, e, latoSpostato.Testa());
         if (!IntersezionePiuVicina(latoSpostato.get(), L.get(), kEstensioneCentro2, kEstensioneCentro2, m_isola1, X2)) {
             Log(L" - Numero di intersezioni insufficienti in fase di costruzione 4.\r\n");
+            // The side from the apex to a base corner lies along the leg axis
+            // (b1 or b2 of 0, or so small beside h that the two lines, moved
+            // out by the radius, meet farther than any extension): the
+            // corner's distance to change.
+            const CSingleConstrPar& base = uscita ? m_parametri->b1 : m_parametri->b2;
+            CString riga;
+            riga.Format(TranslateText(L" - Con %s = %s il lato dell'isola \u00e8 parallelo (o quasi) all'asse della "
+                                      L"strada secondaria e l'arco di raggio %s non vi trova il centro: modificare "
+                                      L"%s.\r\n"),
+                        uscita ? L"b1" : L"b2", static_cast<LPCWSTR>(FormattaNumeroCon(L"%g", base.GetValore())),
+                        uscita ? L"rru" : L"rre", uscita ? L"b1" : L"b2");
+            m_log += riga;
             return false;
         }
     }

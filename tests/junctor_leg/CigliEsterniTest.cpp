@@ -701,9 +701,13 @@ TEST_F(CigliEsterniTest, NoFootOnTheMainAxisFailsTheLaneSideAndLeavesNoPolyline)
     EXPECT_EQ(polilinea, nullptr);
 
     // In the whole step the exit side, without a lane, is still drawn; the
-    // entry side fails without a line of its own.
+    // entry side fails, naming the main road's axis that ends short of the
+    // kerb (once for the edge alone above, once in the step).
     EXPECT_FALSE(b.CostruisciCigliEsterni());
-    EXPECT_TRUE(b.m_log.IsEmpty()) << Testo(b.m_log);
+    const std::wstring riga =
+        L" - Strada SS 1, asse: finisce prima del punto in cui il ciglio esterno di immissione vi si raccorda: "
+        L"prolungare la strada oltre l'incrocio o sceglierla come strada secondaria.\r\n";
+    EXPECT_EQ(std::wstring(b.m_log), riga + riga);
     EXPECT_TRUE(b.m_idCiglioEsterno[CConstrJunctor::kImmissione].isNull());
     EXPECT_TRUE(b.m_idBanchinaEsterna[CConstrJunctor::kImmissione].isNull());
     EXPECT_FALSE(b.m_idCiglioEsterno[CConstrJunctor::kUscita].isNull());

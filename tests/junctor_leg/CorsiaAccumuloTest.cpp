@@ -700,10 +700,87 @@ TEST_F(CorsiaTest, BuildRefusesALaneValueThatIsNotANumber) {
     b.SetId(4321);
     b.Costruisci();
     EXPECT_EQ(b.GetEsito(), 0);
-    EXPECT_EQ(std::wstring(b.GetLog()), L"\r\nVerso della strada: In\r\nLettura degli elementi della strada...\r\n"
-                                        L" - Valore non valido del parametro di corsia SAcuLaa.\r\nErrore!\r\n");
+    EXPECT_EQ(std::wstring(b.GetLog()),
+              L"\r\nVerso della strada: In\r\nLettura degli elementi della strada...\r\n"
+              L" - Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuLaa = "
+              + std::wstring(c.SAcuLaa.GetValoreTesto()) + L"): modificare SAcuT, SAcuQ1, SAcuQ2 o SAcuLv.\r\nErrore!\r\n");
     EXPECT_TRUE(RecordsNelDisegno(1513, 22054, L"4321").empty());
     EXPECT_TRUE(Disegnate(L"rCIOUT").empty());
+}
+
+// A lane length a style file holds negative (a final speed above the
+// initial one, a manoeuvre length typed negative, a stretch between two
+// records shorter than nothing) or not a number: a lane
+// that is on refuses the leg before anything is drawn or recorded, naming
+// the lane, the length with its value and the inputs it comes from; a lane
+// that is off reads none of its values, and the leg builds.
+TEST_F(CorsiaTest, LaneLengthThatIsNegativeRefusesTheLegOnlyWhenTheLaneIsOn) {
+    struct Caso {
+        bool immissione, uscita, svoltaSx;
+        CSingleConstrPar CLanePars::*lunghezza;
+        double valore;
+        const wchar_t* riga;  // null: the leg builds
+    } casi[] = {
+        // SDecVi 80, SDecVf 90, SDeca -2.5.
+        {false, false, true, &CLanePars::SDecLda, -26.234,
+         L" - Con questi valori la corsia di accumulo per la svolta a SX risulta di lunghezza negativa "
+         L"(SDecLda = -26.234): modificare SDecVi, SDecVf o SDeca.\r\n"},
+        // IAccVf 40, IAccVi 100, IAcca 1.
+        {true, false, false, &CLanePars::IAccLae, -324.074,
+         L" - Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae = -324.074): "
+         L"modificare IAccVf, IAccVi o IAcca.\r\n"},
+        {false, true, false, &CLanePars::UManLmu, -20,
+         L" - Con questi valori la corsia di uscita risulta di lunghezza negativa (UManLmu = -20.000): "
+         L"modificare UManLmu.\r\n"},
+        {true, true, true, &CLanePars::SRacLva, -0.5,
+         L" - Con questi valori la corsia di accumulo per la svolta a SX risulta di lunghezza negativa "
+         L"(SRacLva = -0.500): modificare SRacVp o SRacd1.\r\n"},
+        {false, true, false, &CLanePars::UDecLdu, INFINITY,
+         L" - Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UDecLdu = inf): modificare UDecVi, "
+         L"UDecVf o UDeca.\r\n"},
+        // Each length sound, but the stretch between two records shorter
+        // than nothing (IAccLae 90, UDecLdu 70): the records would come out
+        // of their order along the alignment.
+        {true, false, false, &CLanePars::IImmLie, 100,
+         L" - Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae - IImmLie = -10.000): "
+         L"modificare IAccVf, IAccVi, IAcca, IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2.\r\n"},
+        {false, true, false, &CLanePars::UManLmu, 160,
+         L" - Con questi valori la corsia di uscita risulta di lunghezza negativa (UDecLdu - UManLmu / 2 = -10.000): "
+         L"modificare UDecVi, UDecVf, UDeca o UManLmu.\r\n"},
+        // The entry lane off: its negative length is read by nothing.
+        {false, false, false, &CLanePars::IAccLae, -324.074, nullptr},
+        {false, true, false, &CLanePars::IAccLae, -324.074, nullptr},
+    };
+    for (const Caso& caso : casi) {
+        legs::Scenario& s = Prepara(legs::Incrocio{});
+        CLanePars& c = *s.Ramo()->GetParametriCorsie();
+        legs::ImpostaCorsie(c, caso.immissione, caso.uscita, caso.svoltaSx);
+        (c.*caso.lunghezza).SetValore(caso.valore);
+        const std::wstring nome = std::wstring((c.*caso.lunghezza).GetNome()) + L" " +
+                                  std::to_wstring(caso.immissione) + std::to_wstring(caso.uscita) +
+                                  std::to_wstring(caso.svoltaSx);
+        CConstrJunctor b;
+        b.Init(s.Principale(), s.Ramo());
+        b.SetParCorsie(&c);
+        b.SetId(4321);
+        b.Costruisci();
+        if (!caso.riga) {
+            EXPECT_EQ(b.GetEsito(), 1) << nome << std::wstring(b.GetLog());
+        } else {
+            EXPECT_EQ(b.GetEsito(), 0) << nome;
+            EXPECT_EQ(std::wstring(b.GetLog()), L"\r\nVerso della strada: In\r\nLettura degli elementi della "
+                                                L"strada...\r\n" + std::wstring(caso.riga) + L"Errore!\r\n")
+                << nome;
+            EXPECT_TRUE(legs::PolilineeIntersezione().empty()) << nome;
+            for (auto [lista, codice] : {std::pair{1511, 22052}, {1512, 22053}, {1513, 22054}, {1514, 22058},
+                                         {1515, 22057}})
+                EXPECT_TRUE(RecordsNelDisegno(lista, codice, L"4321").empty()) << nome << " " << lista;
+        }
+        // Each case on a drawing of its own.
+        m_scenario.reset();
+        m_db = std::make_unique<AcDbDatabase>();
+        acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CerchioBaseIsola.h"
 #include "CostruttoreDiProva.h"
 #include "LegTest.h"
+#include "NumeroTesto.h"
 #include "PolilineeJunctor.h"
 #include "QvEngineering.h"
 
@@ -668,6 +669,61 @@ TEST_F(IsolaGocciaTest, HalvesThatCrossBeforeTheBaseDrawNoEdge) {
               L" - L'arco di raggio rie raggiunge la base dell'isola oltre il punto di base: modificare rie o b2.\r\n");
     EXPECT_TRUE(k.m_idCiglioIsola.isNull());
     EXPECT_TRUE(k.m_idBanchinaIsola.isNull());
+}
+
+// A base part of 0 (the tree takes it) lays the island side from the apex
+// to that corner along the leg axis: the second arc's centre, between the
+// side and the axis both moved out by its radius, is not found. The refusal
+// names the part to change; a small part beside h fails the same way.
+TEST_F(IsolaGocciaTest, BasePartOfZeroIsNamed) {
+    struct Caso {
+        CSingleConstrPar CConstrPars::*parte;
+        double valore;
+        int lato;
+        const wchar_t* riga;
+    } casi[] = {
+        {&CConstrPars::b1, 0, CConstrJunctor::kUscita,
+         L" - Con b1 = 0 il lato dell'isola \u00e8 parallelo (o quasi) all'asse della strada secondaria e l'arco di "
+         L"raggio rru non vi trova il centro: modificare b1.\r\n"},
+        {&CConstrPars::b2, 0, CConstrJunctor::kImmissione,
+         L" - Con b2 = 0 il lato dell'isola \u00e8 parallelo (o quasi) all'asse della strada secondaria e l'arco di "
+         L"raggio rre non vi trova il centro: modificare b2.\r\n"},
+        {&CConstrPars::b1, 0.001, CConstrJunctor::kUscita,
+         L" - Con b1 = 0.001 il lato dell'isola \u00e8 parallelo (o quasi) all'asse della strada secondaria e l'arco "
+         L"di raggio rru non vi trova il centro: modificare b1.\r\n"},
+    };
+    for (const Caso& caso : casi) {
+        legs::Scenario& s = Prepara(legs::Incrocio{});
+        (s.Ramo()->GetParametri()->*caso.parte).SetValore(caso.valore);
+        ASSERT_TRUE(s.Ramo()->CalcolaIsola(s.Principale(), false, false, true));
+        const std::wstring intersezioni = L" - Numero di intersezioni insufficienti in fase di costruzione 4.\r\n";
+        Costruttore k(s);
+        Meta m = CalcolaMeta(k, caso.lato);
+        EXPECT_FALSE(m.fatta);
+        EXPECT_EQ(m.log, intersezioni + caso.riga);
+        // The whole leg: the island's step gives the same reason.
+        CLanePars corsie;
+        CConstrJunctor b;
+        b.Init(s.Principale(), s.Ramo());
+        b.SetParCorsie(&corsie);
+        b.Costruisci();
+        EXPECT_EQ(b.GetEsito(), 0);
+        EXPECT_NE(std::wstring(b.GetLog()).find(L"Costruzione dell'isola a goccia...\r\n" + intersezioni + caso.riga),
+                  std::wstring::npos)
+            << std::wstring(b.GetLog());
+        // The curb return of that side: its lane line runs along the leg's
+        // edge, and the inner arc finds no centre either.
+        const std::wstring parte = caso.lato == CConstrJunctor::kUscita ? L"b1" : L"b2";
+        const std::wstring cordolo =
+            L"Costruzione dei cigli esterni dell'intersezione...\r\n - Numero di intersezioni insufficienti in fase "
+            L"di costruzione.\r\n - Con " + parte + L" = " + std::wstring(FormattaNumeroCon(L"%g", caso.valore)) +
+            L" il lato dell'isola \u00e8 parallelo (o quasi) al ciglio della strada secondaria e l'arco interno non "
+            L"vi trova il centro: modificare " + parte + L".\r\nErrore!\r\n";
+        EXPECT_NE(std::wstring(b.GetLog()).find(cordolo), std::wstring::npos) << std::wstring(b.GetLog());
+        m_scenario.reset();
+        m_db = std::make_unique<AcDbDatabase>();
+        acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
+    }
 }
 
 TEST_F(IsolaGocciaTest, NothingDrawnAnswersFalse) {
