@@ -46,6 +46,8 @@ const std::unordered_set<std::string_view> kBuiltIn = {
     "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "BLOCK", "ENDBLK",
     // objects
     "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT",
+    // a proxy entity has a class number of its own (498), as a proxy object has (499)
+    "ACAD_PROXY_ENTITY",
     // table records and tables
     "TABLE", "VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -39,12 +40,21 @@ class CarriedWriter {
 public:
     CarriedWriter(const AcDbDatabase* db, W& w) : m_db(db), w(w) {}
 
+    // Objects of the drawing that the file will not hold (what goes with a
+    // block nothing uses, what such an object owned): pointers to them are
+    // written as pointers to nothing.
+    void LeaveOut(std::function<bool(const DbStub*)> leftOut) { m_leftOut = std::move(leftOut); }
+    DbStub* Resolve(const DxfTag& t) const {
+        DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
+        return s && m_leftOut && m_leftOut(s) ? nullptr : s;
+    }
+
     // A group carried: a handle it points at becomes the handle of that
     // object now; one pointing at nothing any more is 0, or dropped where
     // `dropDangling` (inside application groups of reactors and owners).
     void Tag(const DxfTag& t, bool dropDangling = false) {
         if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text) {
-            DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
+            DbStub* s = Resolve(t);
             if (s) w.Handle(t.code, s->handle);
             else if (!dropDangling) w.Str(t.code, "0");
             return;
@@ -71,7 +81,7 @@ public:
             return false;
         }
         if (!in102) return false;
-        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text && !ResolveFileHandle(m_db, CarriedHandle(t))) return true;
+        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text && !Resolve(t)) return true;
         if (!m_appOpen) w.Str(102, m_appName), m_appOpen = true;
         Tag(t, true);
         return true;
@@ -197,6 +207,7 @@ private:
     }
 
     const AcDbDatabase* m_db;
+    std::function<bool(const DbStub*)> m_leftOut;
     std::wstring m_appName;  // the application group being written, and whether its name is
     bool m_appOpen = false;
 

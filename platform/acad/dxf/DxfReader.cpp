@@ -118,7 +118,7 @@ void Reader::Finish() {
     int n = 1;
     for (AcDbObjectId id : bt->recordIds()) {
         auto* b = Peek<AcDbBlockTableRecord>(id);
-        if (b->isLayout() || b->name().rfind(L"*Paper_Space", 0) != 0) continue;
+        if (b->isLayout() || !IsPaperSpaceBlockName(b->name())) continue;
         while (!FindLayout(m_db, L"Layout" + std::to_wstring(n)).isNull()) ++n;
         MakeLayout(L"Layout" + std::to_wstring(n), id, n, 0);
     }
@@ -128,8 +128,7 @@ void Reader::Finish() {
     // A layout's block is drawn on its own sheet, never inserted: the
     // database refuses such a reference, and so does the reading.
     for (auto& [ref, name] : m_refNames) {
-        const bool paper = name.size() >= 12 && EqualNoCase(name.substr(0, 12), ACDB_PAPER_SPACE);
-        if (paper || EqualNoCase(name, ACDB_MODEL_SPACE))
+        if (IsLayoutBlockName(name))
             Fail(m_refLines[ref], L"a reference to \"" + name + L"\", the block of a layout: it cannot be inserted");
         ref->setBlockIdRaw(BlockNamed(name));
     }

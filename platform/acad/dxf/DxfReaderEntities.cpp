@@ -119,9 +119,21 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
     // stops the reading without leaking it.
     AcDbObjectId block = m_block;
     if (!inBlock) {
+        // The ENTITIES section holds the entities of model space and of the
+        // paper space shown last: an owner that is a layout's block says
+        // which; one that is another block (a converter's model space named
+        // "*U") cannot own them there, and would take them out of the
+        // drawing with it.
         DbStub* s = m_db->store().ByHandle(owner);
-        if (s && AcDbBlockTableRecord::cast(s->object)) block = AcDbObjectId(s);
-        else block = BlockNamed(paper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+        auto* ownerBlock = s ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+        if (ownerBlock && IsLayoutBlockName(ownerBlock->name())) {
+            block = AcDbObjectId(s);
+        } else {
+            block = BlockNamed(paper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+            if (ownerBlock && m_entitiesOwnerReported.insert(s).second)
+                Repaired(r.line, L"entities of the ENTITIES section owned by the block \"" + ownerBlock->name() +
+                                     L"\" put in " + (paper ? L"paper" : L"model") + L" space");
+        }
     }
     if (AcDbBlockReference::cast(e) && blockName.empty()) {
         Skip(r);

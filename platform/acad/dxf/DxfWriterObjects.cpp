@@ -22,6 +22,26 @@ void Writer::FindCarriedRoot() {
         }
 }
 
+// Which carried objects are left out is known before anything is written
+// (an entity's extension dictionary, a dictionary's entries, a reactor name
+// none of them): those whose owner is gone, or is not written, with what
+// they own, whatever their order in the file.
+void Writer::LeaveOutOrphans() {
+    if (!m_carried) return;
+    for (bool more = true; more;) {
+        more = false;
+        for (AcDbObjectId id : m_carried->objects) {
+            auto* o = Peek<AcDbCarriedObject>(id);
+            if (!o || o->isErased() || m_leftOut.count(id.stub())) continue;
+            if (uint64_t fileOwner = OwnerOf(o->data())) {
+                DbStub* s = ResolveFileHandle(m_db, fileOwner);
+                if (!s || m_leftOut.count(s) || GoesWithItsBlock(s)) more = m_leftOut.insert(id.stub()).second;
+            }
+        }
+    }
+    cw.LeaveOut([this](const DbStub* s) { return m_leftOut.count(s) || GoesWithItsBlock(s); });
+}
+
 bool Writer::IsDictionary(const AcDbObject* o) {
     std::wstring_view k = o->dxfName();
     return k == L"DICTIONARY" || k == L"ACDBDICTIONARYWDFLT";
@@ -96,17 +116,7 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
 // drawing's layouts in its layout dictionary.
 bool Writer::CarriedObjects() {
     if (!m_root) return false;
-    // Which are left out is known before any is written: a dictionary
-    // names none of them.
-    std::set<const DbStub*>& left = m_leftOut;
-    for (AcDbObjectId id : m_carried->objects) {
-        auto* o = Peek<AcDbCarriedObject>(id);
-        if (!o || o->isErased()) continue;
-        if (uint64_t fileOwner = OwnerOf(o->data())) {
-            DbStub* s = ResolveFileHandle(m_db, fileOwner);
-            if (!s || left.count(s)) left.insert(id.stub());
-        }
-    }
+    const std::set<const DbStub*>& left = m_leftOut;
     for (AcDbObjectId id : m_carried->objects) {
         auto* o = Peek<AcDbCarriedObject>(id);
         if (!o || o->isErased() || left.count(id.stub())) continue;
