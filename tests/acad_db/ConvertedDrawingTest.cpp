@@ -94,3 +94,21 @@ TEST(ConvertedDrawing, EntitiesStayInTheirSpaces) {
     EXPECT_EQ(blocks["*MODEL_SPACE"], (std::set<std::string>{"22", "23"}));
     EXPECT_EQ(blocks["*PAPER_SPACE"], std::set<std::string>{"58"});
 }
+
+// Kinds of the CAD host's own that some DXF libraries write without their
+// class entries (the default plot style's placeholder, a mesh) are read and
+// saved, and the save declares them.
+TEST(ConvertedDrawing, KindsWithoutTheirClassesAreKeptAndDeclared) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("classes-left-out.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{});
+    EXPECT_EQ(EntitiesByBlock(&db)["*MODEL_SPACE"], std::set<std::string>{"40"});
+
+    const std::string saved = vplat::WriteDxfText(&db);
+    for (const char* kind : {"\nMESH\n  5\n40\n", "\nACDBPLACEHOLDER\n  5\nF\n", "CLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n",
+                             "CLASS\n  1\nACDBPLACEHOLDER\n  2\nAcDbPlaceHolder\n"})
+        EXPECT_NE(saved.find(kind), std::string::npos) << kind;
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}

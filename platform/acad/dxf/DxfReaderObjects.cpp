@@ -3,6 +3,7 @@
 // and known to the file.
 #include <cctype>
 
+#include "DxfClasses.h"
 #include "DxfReaderImpl.h"
 #include "HostText.h"
 
@@ -63,6 +64,7 @@ bool Reader::Declared(std::string_view kind) const {
         "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT", "ACAD_PROXY_ENTITY", "LAYOUT"};
     for (std::string_view k : kBuiltIn)
         if (k == kind) return true;
+    if (ClassOfKind(kind)) return true;
     if (const CarriedStore* c = CarriedOf(m_db))
         for (const DxfTags& cls : c->classes)
             if (const DxfTag* name = FindTag(cls, 1); name && name->kind == DxfTag::Kind::Text &&

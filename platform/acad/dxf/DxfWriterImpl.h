@@ -57,6 +57,7 @@ private:
     // DxfWriterHeader.cpp
     void Header();
     bool CarriedVariable(std::wstring_view name) const;
+    std::map<std::string, size_t> CarriedKindsWithAClass() const;
     void Classes();
     void Class(std::string_view kind, size_t count);
 
