@@ -112,3 +112,51 @@ TEST(ConvertedDrawing, KindsWithoutTheirClassesAreKeptAndDeclared) {
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
     EXPECT_EQ(AuditOf(saved), "");
 }
+
+namespace {
+
+// For each dimension of the first file, with the one of the second in the
+// same place: its type and the properties ezdxf reads differently.
+const char* kDimensionsCompared = R"PY(
+import ezdxf, sys
+a, b = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+def props(e):
+    return {k: str(v) for k, v in e.dxf.all_existing_dxf_attribs().items() if k not in ("owner", "handle")}
+for e, f in zip(a.query("DIMENSION"), b.query("DIMENSION")):
+    pa, pb = props(e), props(f)
+    print(e.dxf.dimtype, sorted(k for k in pa if pa[k] != pb.get(k)))
+)PY";
+
+}  // namespace
+
+// A dimension of release 12 or older has no subclass markers: the save gives
+// each type its own (AcDbAlignedDimension, AcDbRadialDimension ...) before
+// the groups they hold, and a second reader finds its points where they were.
+TEST(ConvertedDrawing, DimensionsOfAnOlderReleaseKeepTheirPoints) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    const std::string in = std::string(VORTANA_SOURCE) + "/tests/acad_db/fixtures/dimensions-r12.dxf",
+                      out = ::testing::TempDir() + "dimensions_r12_" + std::to_string(::getpid()) + ".dxf";
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("dimensions-r12.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    ASSERT_TRUE(vplat::WriteDxfFile(out, &db, &error)) << vplat::WideToUtf8(error);
+    int rc = 0;
+    const std::string found = RunPython("dimensions_compared.py", kDimensionsCompared, in + " " + out, &rc);
+    EXPECT_EQ(rc, 0) << found;
+    // Rotated, aligned, angular, diameter, radius, three-point angular, ordinate (x).
+    EXPECT_EQ(found, "0 []\n1 []\n2 []\n3 []\n4 []\n5 []\n70 []\n");
+}
+
+// The 3D line of release 10 and older is read as the LINE it became, with
+// its z, and said once.
+TEST(ConvertedDrawing, ThreeDimensionalLinesOfRelease10AreLines) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("lines-r10.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{"line 15: 3DLINE, a kind of release 10 and older, read as LINE"});
+    const nlohmann::json dump = nlohmann::json::parse(DumpWithoutSeed(&db));
+    ASSERT_EQ(dump["entities"].size(), 2u);
+    for (const auto& e : dump["entities"]) EXPECT_EQ(e["kind"], "LINE");
+    EXPECT_EQ(dump["entities"][0]["groups"].dump(), "[[10,[5.0,9.0,0.0]],[11,[6.0,10.0,1.0]]]");
+    EXPECT_EQ(dump["entities"][1]["groups"].dump(), "[[10,[0.0,0.0,2.0]],[11,[1.0,1.0,2.0]]]");
+}

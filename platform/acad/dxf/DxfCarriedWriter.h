@@ -26,14 +26,17 @@ inline uint64_t CarriedHandle(const DxfTag& t) {
     return v;
 }
 
-// The subclass markers a record or entity of an older file lacks, by kind:
-// each marker goes before the first group of its code (0: the first group
-// after the common ones).
+// The subclass markers a record or entity of an older file lacks, by kind
+// (a dimension's by its type too): each marker goes before the first group
+// of its code (0: the first group after the common ones; kAfterAllGroups:
+// after the last one).
+constexpr int kAfterAllGroups = -1;
 struct OldMarkers {
     const wchar_t* kind;
     std::vector<std::pair<const char*, int>> markers;
 };
-const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity);
+const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity,
+                                                                 const DxfTags& groups);
 
 template <typename W>
 class CarriedWriter {
@@ -99,7 +102,7 @@ public:
         w.Str(0, kind);
         w.Handle(kind == L"DIMSTYLE" ? 105 : 5, handle);
         const bool marked = std::any_of(raw.begin(), raw.end(), [](const DxfTag& t) { return t.code == 100; });
-        const auto* old = marked ? nullptr : MarkersOfOldKind(kind, entity);
+        const auto* old = marked ? nullptr : MarkersOfOldKind(kind, entity, raw);
         size_t nextMarker = 0;
         bool ownerDone = false, seenMarker = false, in102 = false;
         auto startBody = [&] {
@@ -140,6 +143,8 @@ public:
         }
         App(DxfTag::Text(100, L""), in102);
         startBody();
+        for (; old && nextMarker < old->size(); ++nextMarker)
+            if ((*old)[nextMarker].second == kAfterAllGroups) w.Str(100, (*old)[nextMarker].first);
         if (after)
             for (const DxfTag& t : *after) Tag(t);
     }

@@ -43,6 +43,13 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
     std::wstring& kind = m_kind;
     kind.clear();
     AppendWide(kind, r.kind);
+    // The 3D line of releases 10 and older is a LINE since (its z apart, the
+    // same groups); reported once.
+    if (r.kind == "3DLINE") {
+        kind = L"LINE";
+        if (!m_oldLinesReported) Repaired(r.line, L"3DLINE, a kind of release 10 and older, read as LINE");
+        m_oldLinesReported = true;
+    }
     int64_t flags = 0;
     for (size_t i = r.begin; i < r.end; ++i)
         if (m_t[i].code == 70) {
