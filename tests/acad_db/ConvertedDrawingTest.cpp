@@ -115,17 +115,38 @@ TEST(ConvertedDrawing, KindsWithoutTheirClassesAreKeptAndDeclared) {
 
 namespace {
 
-// For each dimension of the first file, with the one of the second in the
-// same place: its type and the properties ezdxf reads differently.
-const char* kDimensionsCompared = R"PY(
+// For each entity of a kind (argument 3) in the first file, with the one of
+// the second in the same place: its kind (a dimension's type too) and the
+// properties ezdxf reads differently, a viewport's frozen layers among them.
+const char* kEntitiesCompared = R"PY(
 import ezdxf, sys
 a, b = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
 def props(e):
-    return {k: str(v) for k, v in e.dxf.all_existing_dxf_attribs().items() if k not in ("owner", "handle")}
-for e, f in zip(a.query("DIMENSION"), b.query("DIMENSION")):
+    p = {k: str(v) for k, v in e.dxf.all_existing_dxf_attribs().items() if k not in ("owner", "handle")}
+    if e.dxftype() == "VIEWPORT":
+        p["frozen_layers"] = str(e.frozen_layers)
+    return p
+for e, f in zip(a.query(sys.argv[3]), b.query(sys.argv[3])):
     pa, pb = props(e), props(f)
-    print(e.dxf.dimtype, sorted(k for k in pa if pa[k] != pb.get(k)))
+    kind = str(e.dxf.dimtype) if e.dxftype() == "DIMENSION" else e.dxftype()
+    print(kind, sorted(k for k in pa if pa[k] != pb.get(k)))
 )PY";
+
+// A fixture opened and saved: what ezdxf finds different in its entities of
+// a kind, one line each.
+std::string EntitiesCompared(const char* fixture, const char* kind) {
+    const std::string in = std::string(VORTANA_SOURCE) + "/tests/acad_db/fixtures/" + fixture,
+                      out = ::testing::TempDir() + "compared_" + std::to_string(::getpid()) + "_" + fixture;
+    AcDbDatabase db(false);
+    std::wstring error;
+    EXPECT_TRUE(vplat::ReadDxfText(Fixture(fixture), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_TRUE(vplat::WriteDxfFile(out, &db, &error)) << vplat::WideToUtf8(error);
+    int rc = 0;
+    const std::string found =
+        RunPython("entities_compared.py", kEntitiesCompared, in + " " + out + " " + kind, &rc);
+    EXPECT_EQ(rc, 0) << found;
+    return found;
+}
 
 }  // namespace
 
@@ -134,17 +155,15 @@ for e, f in zip(a.query("DIMENSION"), b.query("DIMENSION")):
 // the groups they hold, and a second reader finds its points where they were.
 TEST(ConvertedDrawing, DimensionsOfAnOlderReleaseKeepTheirPoints) {
     if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
-    const std::string in = std::string(VORTANA_SOURCE) + "/tests/acad_db/fixtures/dimensions-r12.dxf",
-                      out = ::testing::TempDir() + "dimensions_r12_" + std::to_string(::getpid()) + ".dxf";
-    AcDbDatabase db(false);
-    std::wstring error;
-    ASSERT_TRUE(vplat::ReadDxfText(Fixture("dimensions-r12.dxf"), &db, &error)) << vplat::WideToUtf8(error);
-    ASSERT_TRUE(vplat::WriteDxfFile(out, &db, &error)) << vplat::WideToUtf8(error);
-    int rc = 0;
-    const std::string found = RunPython("dimensions_compared.py", kDimensionsCompared, in + " " + out, &rc);
-    EXPECT_EQ(rc, 0) << found;
     // Rotated, aligned, angular, diameter, radius, three-point angular, ordinate (x).
-    EXPECT_EQ(found, "0 []\n1 []\n2 []\n3 []\n4 []\n5 []\n70 []\n");
+    EXPECT_EQ(EntitiesCompared("dimensions-r12.dxf", "DIMENSION"), "0 []\n1 []\n2 []\n3 []\n4 []\n5 []\n70 []\n");
+}
+
+// A viewport's settings beyond those every viewport has (the layers frozen
+// in it, its ambient colour) stay with it, under its own marker.
+TEST(ConvertedDrawing, AViewportKeepsItsOwnSettings) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "ezdxf is not installed";
+    EXPECT_EQ(EntitiesCompared("viewport-own-settings.dxf", "VIEWPORT"), "VIEWPORT []\n");
 }
 
 // The 3D line of release 10 and older is read as the LINE it became, with
