@@ -97,16 +97,17 @@ TEST(ConvertedDrawing, EntitiesStayInTheirSpaces) {
 
 // Kinds of the CAD host's own that some DXF libraries write without their
 // class entries (the default plot style's placeholder, a mesh) are read and
-// saved, and the save declares them.
+// saved, and the save declares them; a kind the format knows by itself (an
+// OLE frame) needs none.
 TEST(ConvertedDrawing, KindsWithoutTheirClassesAreKeptAndDeclared) {
     AcDbDatabase db(false);
     std::wstring error;
     ASSERT_TRUE(vplat::ReadDxfText(Fixture("classes-left-out.dxf"), &db, &error)) << vplat::WideToUtf8(error);
     EXPECT_EQ(Repairs(), std::vector<std::string>{});
-    EXPECT_EQ(EntitiesByBlock(&db)["*MODEL_SPACE"], std::set<std::string>{"40"});
+    EXPECT_EQ(EntitiesByBlock(&db)["*MODEL_SPACE"], (std::set<std::string>{"40", "41"}));
 
     const std::string saved = vplat::WriteDxfText(&db);
-    for (const char* kind : {"\nMESH\n  5\n40\n", "\nACDBPLACEHOLDER\n  5\nF\n", "CLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n",
+    for (const char* kind : {"\nMESH\n  5\n40\n", "\nOLE2FRAME\n  5\n41\n", "\nACDBPLACEHOLDER\n  5\nF\n", "CLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n",
                              "CLASS\n  1\nACDBPLACEHOLDER\n  2\nAcDbPlaceHolder\n"})
         EXPECT_NE(saved.find(kind), std::string::npos) << kind;
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");

@@ -43,7 +43,7 @@ bool Hex(std::string_view s, uint64_t& h) {
 const std::unordered_set<std::string_view> kBuiltIn = {
     "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "SHAPE", "SOLID", "TRACE", "3DFACE", "INSERT",
     "POLYLINE", "VERTEX", "SEQEND", "VIEWPORT", "ELLIPSE", "SPLINE", "REGION", "3DSOLID", "BODY", "RAY", "XLINE",
-    "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "BLOCK", "ENDBLK",
+    "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "OLEFRAME", "OLE2FRAME", "BLOCK", "ENDBLK",
     // objects
     "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT",
     // a proxy entity has a class number of its own (498), as a proxy object has (499)
