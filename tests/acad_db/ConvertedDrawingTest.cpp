@@ -107,7 +107,8 @@ TEST(ConvertedDrawing, KindsWithoutTheirClassesAreKeptAndDeclared) {
     EXPECT_EQ(EntitiesByBlock(&db)["*MODEL_SPACE"], (std::set<std::string>{"40", "41"}));
 
     const std::string saved = vplat::WriteDxfText(&db);
-    for (const char* kind : {"\nMESH\n  5\n40\n", "\nOLE2FRAME\n  5\n41\n", "\nACDBPLACEHOLDER\n  5\nF\n", "CLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n",
+    for (const char* kind : {"\nMESH\n  5\n40\n", "\nOLE2FRAME\n  5\n41\n", "\nACDBPLACEHOLDER\n  5\nF\n",
+                             "CLASS\n  1\nMESH\n  2\nAcDbSubDMesh\n",
                              "CLASS\n  1\nACDBPLACEHOLDER\n  2\nAcDbPlaceHolder\n"})
         EXPECT_NE(saved.find(kind), std::string::npos) << kind;
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");

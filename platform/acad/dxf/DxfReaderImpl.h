@@ -195,8 +195,8 @@ private:
     int m_pendingLine = 0;
     std::wstring m_pendingKind;
     std::map<DbStub*, uint64_t> m_blockLayoutHandle;
-    std::set<DbStub*> m_entitiesOwnerReported;
-    bool m_oldLinesReported = false;  // a 3DLINE read as LINE was reported  // blocks named owners of entities they cannot own
+    std::set<DbStub*> m_entitiesOwnerReported;  // blocks named owners of entities they cannot own
+    bool m_oldLinesReported = false;            // a 3DLINE read as LINE was reported
     std::vector<LayoutRec> m_layouts;
     std::map<std::string, int> m_skipped;
     DxfTags m_groups;

@@ -60,7 +60,8 @@ bool Reader::Declared(std::string_view kind) const {
     static constexpr std::string_view kBuiltIn[] = {
         "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "SHAPE", "SOLID", "TRACE", "3DFACE",
         "INSERT", "POLYLINE", "VERTEX", "SEQEND", "VIEWPORT", "ELLIPSE", "SPLINE", "REGION", "3DSOLID", "BODY",
-        "RAY", "XLINE", "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "OLEFRAME", "OLE2FRAME",
+        "RAY", "XLINE", "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH",
+        "OLEFRAME", "OLE2FRAME",
         "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT", "ACAD_PROXY_ENTITY", "LAYOUT"};
     for (std::string_view k : kBuiltIn)
         if (k == kind) return true;
