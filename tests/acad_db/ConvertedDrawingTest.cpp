@@ -181,3 +181,29 @@ TEST(ConvertedDrawing, ThreeDimensionalLinesOfRelease10AreLines) {
     EXPECT_EQ(dump["entities"][0]["groups"].dump(), "[[10,[5.0,9.0,0.0]],[11,[6.0,10.0,1.0]]]");
     EXPECT_EQ(dump["entities"][1]["groups"].dump(), "[[10,[0.0,0.0,2.0]],[11,[1.0,1.0,2.0]]]");
 }
+
+// The CAD host's own layers ("*ADSK_SYSTEM_LIGHTS" of a drawing with lights,
+// "*ADSK_CONSTRAINTS" of one with constraints) start with a star: a file
+// holding them is read and saved with them, while a name no user may give
+// stays refused to the calls once the file is read.
+TEST(ConvertedDrawing, TheCadHostsOwnLayersAreRead) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("system-layers.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{});
+    AcDbLayerTable* lt = nullptr;
+    ASSERT_EQ(db.getLayerTable(lt, AcDb::kForWrite), Acad::eOk);
+    EXPECT_TRUE(lt->has(L"*ADSK_SYSTEM_LIGHTS"));
+    EXPECT_TRUE(lt->has(L"*ADSK_CONSTRAINTS"));
+    auto* mine = new AcDbLayerTableRecord;
+    mine->setName(L"*MIO");
+    EXPECT_EQ(lt->add(mine), Acad::eInvalidInput);
+    delete mine;
+    lt->close();
+    const std::string saved = vplat::WriteDxfText(&db);
+    EXPECT_NE(saved.find("LAYER\n  5\n"), std::string::npos);
+    for (const char* layer : {"\n  2\n*ADSK_SYSTEM_LIGHTS\n", "\n  2\n*ADSK_CONSTRAINTS\n"})
+        EXPECT_NE(saved.find(layer), std::string::npos) << layer;
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}

@@ -32,6 +32,15 @@ void Reader::Run(const DxfSource& source, const std::function<void()>& betweenPa
         i = j;
     }
     Setup(shape);
+    // While the file is read, its layers may bear the names only the CAD
+    // host gives (a leading star), the layers entities name among them.
+    struct FromFile {
+        AcDbSymbolTable* t;
+        ~FromFile() {
+            if (t) t->m_fromFile = false;
+        }
+    } fromFile{Peek<AcDbLayerTable>(m_db->layerTableId())};
+    if (fromFile.t) fromFile.t->m_fromFile = true;
     m_db->store().Reserve(shape.records);
     if (betweenPasses) betweenPasses();
     // Then one object at a time: its groups are the only ones held. The
