@@ -133,7 +133,9 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
         // drawing with it.
         DbStub* s = m_db->store().ByHandle(owner);
         auto* ownerBlock = s ? AcDbBlockTableRecord::cast(s->object) : nullptr;
-        if (ownerBlock && IsLayoutBlockName(ownerBlock->name())) {
+        // Entities come by the thousand with the same owner: its name is looked at once.
+        if (ownerBlock && s != m_lastOwner) m_lastOwner = s, m_lastOwnerIsLayout = IsLayoutBlockName(ownerBlock->name());
+        if (ownerBlock && m_lastOwnerIsLayout) {
             block = AcDbObjectId(s);
         } else {
             block = BlockNamed(paper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);

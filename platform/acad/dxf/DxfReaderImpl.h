@@ -197,6 +197,8 @@ private:
     std::map<DbStub*, uint64_t> m_blockLayoutHandle;
     std::set<DbStub*> m_entitiesOwnerReported;  // blocks named owners of entities they cannot own
     bool m_oldLinesReported = false;            // a 3DLINE read as LINE was reported
+    DbStub* m_lastOwner = nullptr;              // the block last named the owner of an entity of ENTITIES
+    bool m_lastOwnerIsLayout = false;           // and whether it is a layout's
     std::vector<LayoutRec> m_layouts;
     std::map<std::string, int> m_skipped;
     DxfTags m_groups;
