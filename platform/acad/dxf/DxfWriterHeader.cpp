@@ -47,10 +47,6 @@ bool Writer::CarriedVariable(std::wstring_view name) const {
     return false;
 }
 
-// An entry for each kind the file holds that the format does not know
-// by itself, with how many the file holds.
-// The file's own class entries come as they came, but for the layouts',
-// whose count is the drawing's.
 // The carried kinds of the CAD host's own that the file will hold, with
 // how many of each: a file of another tool may have held them without their
 // class entries.
@@ -70,6 +66,10 @@ std::map<std::string, size_t> Writer::CarriedKindsWithAClass() const {
     return held;
 }
 
+// An entry for each kind the file holds that the format does not know
+// by itself, with how many the file holds.
+// The file's own class entries come as they came, but for the layouts',
+// whose count is the drawing's.
 void Writer::Classes() {
     w.Str(0, "SECTION");
     w.Str(2, "CLASSES");
