@@ -207,3 +207,19 @@ TEST(ConvertedDrawing, TheCadHostsOwnLayersAreRead) {
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
     EXPECT_EQ(AuditOf(saved), "");
 }
+
+// A dictionary the save adds entries to (the root its layout dictionary, the
+// layout dictionary the drawing's layouts) keeps its extended data last, where
+// a reader looks for it and ends it.
+TEST(ConvertedDrawing, ExtendedDataOfADictionaryStaysLast) {
+    for (const char* fixture : {"xdata-root-dictionary.dxf", "xdata-layout-dictionary.dxf"}) {
+        SCOPED_TRACE(fixture);
+        AcDbDatabase db(false);
+        std::wstring error;
+        ASSERT_TRUE(vplat::ReadDxfText(Fixture(fixture), &db, &error)) << vplat::WideToUtf8(error);
+        const std::string saved = vplat::WriteDxfText(&db);
+        EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+        EXPECT_NE(saved.find("AcadStringInfo\n1000\nMIFCodePage\n1070\n5\n  0\n"), std::string::npos);
+        EXPECT_EQ(AuditOf(saved), "");
+    }
+}

@@ -272,8 +272,14 @@ private:
     }
 
     void Values() {
-        for (const Record& r : m_records)
+        for (const Record& r : m_records) {
+            // Extended data stands last: a reader takes what follows it as more of it.
+            bool xdata = false, reported = false;
             for (const Group& g : r.groups) {
+                xdata = xdata || g.code == 1001;
+                if (xdata && g.code < 1000 && !reported)
+                    Breach(g.line, std::string(r.kind) + ": group " + std::to_string(g.code) + " after the extended data"),
+                        reported = true;
                 if (g.code >= 1000 && g.code <= 1005 && g.code != 1004 && g.value.size() > 255)
                     Breach(g.line, "a text of extended data of " + std::to_string(g.value.size()) + " bytes (" +
                                        std::to_string(Utf8Characters(g.value)) + " characters; at most 255 bytes)");
@@ -285,6 +291,7 @@ private:
                         Breach(g.line, "group " + std::to_string(g.code) + ": \"" + v + "\" is no finite number");
                 }
             }
+        }
     }
 
     const std::string& m_text;

@@ -1,5 +1,7 @@
 // The writing of a drawing, its OBJECTS section: the dictionaries and
 // objects the file had, carried through, and the drawing's layouts.
+#include <algorithm>
+
 #include "DxfWriterImpl.h"
 
 namespace vplat::dxfwrite {
@@ -67,7 +69,12 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
     w.Handle(5, H(o->objectId()));
     bool ownerDone = false, marker = false, in102 = false, namesLayouts = false;
     const DxfTag* name = nullptr;
-    for (const DxfTag& t : o->data()) {
+    // Extended data stands last: after the entries this dictionary gains
+    // here (the drawing's layouts, the root's ACAD_LAYOUT) too.
+    const DxfTags& d = o->data();
+    const auto xdata = std::find_if(d.begin(), d.end(), [](const DxfTag& t) { return t.code == 1001; });
+    for (auto it = d.begin(); it != xdata; ++it) {
+        const DxfTag& t = *it;
         if (t.code == 5) continue;
         if (cw.App(t, in102)) continue;
         if (t.code == 330 && !ownerDone && !marker) {
@@ -109,6 +116,7 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
         w.Str(3, "ACAD_LAYOUT");
         w.Handle(350, m_hLayoutDict);
     }
+    for (auto it = xdata; it != d.end(); ++it) cw.Tag(*it);
 }
 
 // The OBJECTS section of a file that had one: its objects as they came
