@@ -134,7 +134,8 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
         DbStub* s = m_db->store().ByHandle(owner);
         auto* ownerBlock = s ? AcDbBlockTableRecord::cast(s->object) : nullptr;
         // Entities come by the thousand with the same owner: its name is looked at once.
-        if (ownerBlock && s != m_lastOwner) m_lastOwner = s, m_lastOwnerIsLayout = IsLayoutBlockName(ownerBlock->name());
+        if (ownerBlock && s != m_lastOwner)
+            m_lastOwner = s, m_lastOwnerIsLayout = IsLayoutBlockName(ownerBlock->name());
         if (ownerBlock && m_lastOwnerIsLayout) {
             block = AcDbObjectId(s);
         } else {
