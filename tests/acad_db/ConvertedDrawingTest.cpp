@@ -223,3 +223,17 @@ TEST(ConvertedDrawing, ExtendedDataOfADictionaryStaysLast) {
         EXPECT_EQ(AuditOf(saved), "");
     }
 }
+
+// The model space split in tiles is several viewport records of one name
+// ("*ACTIVE", or a configuration's saved name): each is kept and saved.
+TEST(ConvertedDrawing, TiledViewportsShareTheirName) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("tiled-viewports.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{});
+    const std::string saved = vplat::WriteDxfText(&db);
+    for (const char* tile : {"VPORT\n  5\n20\n", "VPORT\n  5\n21\n", "VPORT\n  5\n22\n", "VPORT\n  5\n23\n"})
+        EXPECT_NE(saved.find(tile), std::string::npos) << tile;
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}
