@@ -237,3 +237,35 @@ TEST(ConvertedDrawing, TiledViewportsShareTheirName) {
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
     EXPECT_EQ(AuditOf(saved), "");
 }
+
+// A writer whose handles run beyond the range (64 bits): the objects get
+// handles of the range, and what names them by the file's handles finds them
+// still: a sheet keeps its name ("PIANTA", not "Layout1") and the data of its
+// extension dictionary.
+TEST(ConvertedDrawing, LayoutsWithHandlesBeyondTheRangeKeepTheirNamesAndData) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("handles-beyond-range.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{});
+    EXPECT_FALSE(vplat::FindLayout(&db, L"PIANTA").isNull());
+    EXPECT_TRUE(vplat::FindLayout(&db, L"Layout1").isNull());
+    const std::string saved = vplat::WriteDxfText(&db);
+    EXPECT_NE(saved.find("\n  1\nTavola 1 - planimetria\n"), std::string::npos);
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}
+
+// What the drawing cannot save, for its owner is not kept (the extension
+// dictionary of a BLOCK's begin, which the drawing makes anew), goes with
+// what it owns, and the transcript says so.
+TEST(ConvertedDrawing, WhatHangsOnABlockBeginIsDroppedAndSaid) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("block-extension-dictionary.dxf"), &db, &error))
+        << vplat::WideToUtf8(error);
+    EXPECT_EQ(Repairs(), std::vector<std::string>{"line 543: the DICTIONARY owned by 30, which the drawing does not "
+                                                  "keep, dropped with what it owns"});
+    const std::string saved = vplat::WriteDxfText(&db);
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}

@@ -97,6 +97,16 @@ void CopyCarriedRecords(AcDbDatabase* to, const AcDbDatabase* from) {
 
 namespace vplat {
 
+uint64_t FileOwnerOf(const DxfTags& groups) {
+    bool in102 = false;
+    for (const DxfTag& t : groups) {
+        if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
+        else if (t.code == 100) return 0;
+        else if (t.code == 330 && !in102) return CarriedHandle(t);
+    }
+    return 0;
+}
+
 namespace {
 // A dimension's subclasses after AcDbDimension, by its type (70, the flags
 // 32, 64 and 128 aside): the first group of each, or the end.

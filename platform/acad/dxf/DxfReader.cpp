@@ -117,7 +117,9 @@ void Reader::Finish() {
     std::stable_sort(m_layouts.begin(), m_layouts.end(),
                      [](const LayoutRec& a, const LayoutRec& b) { return a.tab < b.tab; });
     for (const LayoutRec& l : m_layouts) {
-        DbStub* bs = s.ByHandle(l.block);
+        // The block by the file's handle, which the drawing may have had to
+        // change (one beyond the range of handles).
+        DbStub* bs = ResolveFileHandle(m_db, l.block);
         auto* b = bs ? AcDbBlockTableRecord::cast(bs->object) : nullptr;
         if (!b || b->isLayout() || !FindLayout(m_db, l.name).isNull()) continue;
         MakeLayout(l.name, b->objectId(), l.tab, l.handle);
@@ -159,6 +161,18 @@ void Reader::Finish() {
         s.clayer = EnsureLayer(m_db, clayer);
     }
     s.tilemode = m_tilemode;
+    // An object whose owner the drawing does not hold (the extension
+    // dictionary of a BLOCK's begin, which the model makes anew; of an
+    // entity dropped above) cannot be saved: it goes with what it owns, and
+    // that is said.
+    if (const CarriedStore* c = CarriedOf(m_db))
+        for (AcDbObjectId id : c->objects) {
+            auto line = m_objectLines.find(id.stub());
+            const uint64_t owner = FileOwnerOf(Peek<AcDbCarriedObject>(id)->data());
+            if (owner && line != m_objectLines.end() && !ResolveFileHandle(m_db, owner))
+                Repaired(line->second, L"the " + std::wstring(id.stub()->object->dxfName()) + L" owned by " +
+                                           AcDbHandle(owner).text() + L", which the drawing does not keep, dropped with what it owns");
+        }
     // Units beyond the known ones read as none, as a drawing without them.
     if (m_insunits > AcDb::kUnitsUndefined && m_insunits <= AcDb::kUnitsMax)
         s.insunits = static_cast<AcDb::UnitsValue>(m_insunits);

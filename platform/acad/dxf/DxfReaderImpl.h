@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -197,6 +198,7 @@ private:
     std::map<DbStub*, uint64_t> m_blockLayoutHandle;
     std::set<DbStub*> m_entitiesOwnerReported;  // blocks named owners of entities they cannot own
     bool m_oldLinesReported = false;            // a 3DLINE read as LINE was reported
+    std::unordered_map<const DbStub*, int> m_objectLines;  // the line of each object of OBJECTS carried
     DbStub* m_lastOwner = nullptr;              // the block last named the owner of an entity of ENTITIES
     bool m_lastOwnerIsLayout = false;           // and whether it is a layout's
     std::vector<LayoutRec> m_layouts;

@@ -113,7 +113,9 @@ void Reader::ObjectRecord(const Record& r) {
             // knows its kind would refuse it.
             Repaired(r.line, L"a " + Utf8ToWide(std::string(r.kind)) + L" without its groups dropped");
         } else {
-            Carried(m_db).objects.push_back(CarryObject(r));
+            AcDbObjectId id = CarryObject(r);
+            Carried(m_db).objects.push_back(id);
+            m_objectLines.emplace(id.stub(), r.line);
         }
         return;
     }

@@ -49,16 +49,7 @@ bool Writer::IsDictionary(const AcDbObject* o) {
     return k == L"DICTIONARY" || k == L"ACDBDICTIONARYWDFLT";
 }
 
-// The handle of the file's owner of an object's groups (0: none).
-uint64_t Writer::OwnerOf(const DxfTags& d) {
-    bool in102 = false;
-    for (const DxfTag& t : d) {
-        if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
-        else if (t.code == 100) return 0;
-        else if (t.code == 330 && !in102) return CarriedHandle(t);
-    }
-    return 0;
-}
+uint64_t Writer::OwnerOf(const DxfTags& d) { return FileOwnerOf(d); }
 
 // A dictionary carried: entries whose object is gone are left out; the
 // layout dictionary lists the drawing's layouts; the root names the
