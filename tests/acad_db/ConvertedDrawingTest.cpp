@@ -269,3 +269,17 @@ TEST(ConvertedDrawing, WhatHangsOnABlockBeginIsDroppedAndSaid) {
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
     EXPECT_EQ(AuditOf(saved), "");
 }
+
+// An object whose file gave it no owner before its marker (a reactor whose
+// only 330 is the entity it reacts to, in its body) is saved as it came,
+// without an owner 0 a reader would take as its owner.
+TEST(ConvertedDrawing, AnObjectWithoutAnOwnerGetsNoneWritten) {
+    AcDbDatabase db(false);
+    std::wstring error;
+    ASSERT_TRUE(vplat::ReadDxfText(Fixture("reactor-without-owner.dxf"), &db, &error)) << vplat::WideToUtf8(error);
+    const std::string saved = vplat::WriteDxfText(&db);
+    EXPECT_NE(saved.find("IMAGEDEF_REACTOR\n  5\n50\n100\nAcDbRasterImageDefReactor\n 90\n2\n330\n40\n"),
+              std::string::npos);
+    EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
+    EXPECT_EQ(AuditOf(saved), "");
+}

@@ -31,6 +31,11 @@ inline uint64_t CarriedHandle(const DxfTag& t) {
 // of its code (0: the first group after the common ones; kAfterAllGroups:
 // after the last one).
 constexpr int kAfterAllGroups = -1;
+
+// The owner of an object its file gave none before its first subclass (its
+// only 330 stands in its body, as some writers put a reactor's): none is
+// written, as none came.
+constexpr uint64_t kNoOwner = ~uint64_t(0);
 struct OldMarkers {
     const wchar_t* kind;
     std::vector<std::pair<const char*, int>> markers;
@@ -108,7 +113,7 @@ public:
         auto startBody = [&] {
             if (ownerDone) return;
             ownerDone = true;
-            w.Handle(330, owner);
+            if (owner != kNoOwner) w.Handle(330, owner);
             if (!marked && entity) w.Str(100, "AcDbEntity");
             if (!marked && !entity && kind == L"TABLE") w.Str(100, "AcDbSymbolTable");
             if (!marked && !entity && kind != L"TABLE" && old) {

@@ -95,6 +95,7 @@ private:
     void LeaveOutOrphans();
     static bool IsDictionary(const AcDbObject* o);
     static uint64_t OwnerOf(const DxfTags& d);
+    static bool HasOwnerGroup(const DxfTags& d);
     void Dictionary(const AcDbCarriedObject* o, uint64_t owner);
     bool CarriedObjects();
     void LayoutDictionary(uint64_t root);

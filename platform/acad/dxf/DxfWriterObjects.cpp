@@ -51,6 +51,18 @@ bool Writer::IsDictionary(const AcDbObject* o) {
 
 uint64_t Writer::OwnerOf(const DxfTags& d) { return FileOwnerOf(d); }
 
+// Whether an object's groups name its owner (330, 0 for none) before its
+// first subclass marker, outside application groups.
+bool Writer::HasOwnerGroup(const DxfTags& d) {
+    bool in102 = false;
+    for (const DxfTag& t : d) {
+        if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
+        else if (t.code == 100) return false;
+        else if (t.code == 330 && !in102) return true;
+    }
+    return false;
+}
+
 // A dictionary carried: entries whose object is gone are left out; the
 // layout dictionary lists the drawing's layouts; the root names the
 // layout dictionary when the file's did not.
@@ -122,7 +134,7 @@ bool Writer::CarriedObjects() {
         uint64_t owner = 0;
         if (uint64_t fileOwner = OwnerOf(o->data())) owner = ResolveFileHandle(m_db, fileOwner)->handle;
         if (IsDictionary(o)) Dictionary(o, owner);
-        else cw.Record(o->dxfName(), o->data(), H(id), owner, false);
+        else cw.Record(o->dxfName(), o->data(), H(id), owner || HasOwnerGroup(o->data()) ? owner : kNoOwner, false);
     }
     if (!m_layoutDict) LayoutDictionary(H(m_root->objectId()));
     for (auto* l : m_layouts) Layout(l);
