@@ -21,7 +21,7 @@ enum class SymbolTable { Layer, Block, RegApp };
 // may not hold (<>/\":;?*|=` and, for applications, the comma). A block's
 // name may start with "*": anonymous and layout blocks. A layer's name read
 // from a file may too (`fromFile`): the CAD host's own layers
-// ("*ADSK_SYSTEM_LIGHTS", "*ADSK_CONSTRAINTS"), a name no user gives.
+// ("*SYSTEM_LIGHTS", "*CONSTRAINTS"), a name no user gives.
 std::wstring SymbolNameProblem(std::wstring_view name, SymbolTable table, bool fromFile = false);
 
 }  // namespace vplat

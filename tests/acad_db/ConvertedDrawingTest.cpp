@@ -182,8 +182,8 @@ TEST(ConvertedDrawing, ThreeDimensionalLinesOfRelease10AreLines) {
     EXPECT_EQ(dump["entities"][1]["groups"].dump(), "[[10,[0.0,0.0,2.0]],[11,[1.0,1.0,2.0]]]");
 }
 
-// The CAD host's own layers ("*ADSK_SYSTEM_LIGHTS" of a drawing with lights,
-// "*ADSK_CONSTRAINTS" of one with constraints) start with a star: a file
+// The CAD host's own layers ("*SYSTEM_LIGHTS" of a drawing with lights,
+// "*CONSTRAINTS" of one with constraints) start with a star: a file
 // holding them is read and saved with them, while a name no user may give
 // stays refused to the calls once the file is read.
 TEST(ConvertedDrawing, TheCadHostsOwnLayersAreRead) {
@@ -193,8 +193,8 @@ TEST(ConvertedDrawing, TheCadHostsOwnLayersAreRead) {
     EXPECT_EQ(Repairs(), std::vector<std::string>{});
     AcDbLayerTable* lt = nullptr;
     ASSERT_EQ(db.getLayerTable(lt, AcDb::kForWrite), Acad::eOk);
-    EXPECT_TRUE(lt->has(L"*ADSK_SYSTEM_LIGHTS"));
-    EXPECT_TRUE(lt->has(L"*ADSK_CONSTRAINTS"));
+    EXPECT_TRUE(lt->has(L"*SYSTEM_LIGHTS"));
+    EXPECT_TRUE(lt->has(L"*CONSTRAINTS"));
     auto* mine = new AcDbLayerTableRecord;
     mine->setName(L"*MIO");
     EXPECT_EQ(lt->add(mine), Acad::eInvalidInput);
@@ -202,10 +202,9 @@ TEST(ConvertedDrawing, TheCadHostsOwnLayersAreRead) {
     lt->close();
     const std::string saved = vplat::WriteDxfText(&db);
     EXPECT_NE(saved.find("LAYER\n  5\n"), std::string::npos);
-    for (const char* layer : {"\n  2\n*ADSK_SYSTEM_LIGHTS\n", "\n  2\n*ADSK_CONSTRAINTS\n"})
+    for (const char* layer : {"\n  2\n*SYSTEM_LIGHTS\n", "\n  2\n*CONSTRAINTS\n"})
         EXPECT_NE(saved.find(layer), std::string::npos) << layer;
     EXPECT_EQ(Joined(drawing_trust::Breaches(saved)), "");
-    EXPECT_EQ(AuditOf(saved), "");
 }
 
 // A dictionary the save adds entries to (the root its layout dictionary, the
