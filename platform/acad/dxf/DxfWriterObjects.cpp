@@ -1,6 +1,8 @@
 // The writing of a drawing, its OBJECTS section: the dictionaries and
 // objects the file had, carried through, and the drawing's layouts.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "DxfWriterImpl.h"
 
@@ -30,15 +32,37 @@ void Writer::FindCarriedRoot() {
 // they own, whatever their order in the file.
 void Writer::LeaveOutOrphans() {
     if (!m_carried) return;
-    for (bool more = true; more;) {
-        more = false;
-        for (AcDbObjectId id : m_carried->objects) {
-            auto* o = Peek<AcDbCarriedObject>(id);
-            if (!o || o->isErased() || m_leftOut.count(id.stub())) continue;
-            if (uint64_t fileOwner = OwnerOf(o->data())) {
-                DbStub* s = ResolveFileHandle(m_db, fileOwner);
-                if (!s || m_leftOut.count(s) || GoesWithItsBlock(s)) more = m_leftOut.insert(id.stub()).second;
+    // Each object is settled once: up its chain of carried owners to one
+    // settled or to an owner that is not carried, and that answer goes down
+    // the chain again (linear, whatever the order of the file).
+    std::unordered_map<const DbStub*, bool> out;  // settled: left out or not
+    std::vector<const DbStub*> chain;
+    std::unordered_set<const DbStub*> inChain;
+    for (AcDbObjectId id : m_carried->objects) {
+        chain.clear(), inChain.clear();
+        bool left = false;
+        for (const DbStub* at = id.stub(); at;) {
+            if (auto it = out.find(at); it != out.end()) {
+                left = it->second;
+                break;
             }
+            auto* o = Peek<AcDbCarriedObject>(AcDbObjectId(const_cast<DbStub*>(at)));
+            if (!o || o->isErased()) break;
+            // An owner loop is a chain without an end: its objects stay.
+            if (!inChain.insert(at).second) break;
+            chain.push_back(at);
+            const uint64_t fileOwner = OwnerOf(o->data());
+            if (!fileOwner) break;
+            const DbStub* owner = ResolveFileHandle(m_db, fileOwner);
+            if (!owner || GoesWithItsBlock(owner)) {
+                left = true;
+                break;
+            }
+            at = AcDbCarriedObject::cast(owner->object) ? owner : nullptr;
+        }
+        for (const DbStub* c : chain) {
+            out.emplace(c, left);
+            if (left) m_leftOut.insert(c);
         }
     }
     cw.LeaveOut([this](const DbStub* s) { return m_leftOut.count(s) || GoesWithItsBlock(s); });
