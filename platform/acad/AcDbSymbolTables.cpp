@@ -25,10 +25,11 @@ VPLAT_DB_CLASS_IMPL(AcDbLayout, AcDbObject)
 
 namespace vplat {
 
-std::wstring SymbolNameProblem(std::wstring_view name, SymbolTable table) {
+std::wstring SymbolNameProblem(std::wstring_view name, SymbolTable table, bool fromFile) {
     if (name.empty()) return L"an empty name";
     if (name.size() > 255) return L"a name of " + std::to_wstring(name.size()) + L" characters (at most 255)";
-    std::wstring_view rest = table == SymbolTable::Block && name[0] == L'*' ? name.substr(1) : name;
+    const bool star = table == SymbolTable::Block || (fromFile && table == SymbolTable::Layer && name.size() > 1);
+    std::wstring_view rest = star && name[0] == L'*' ? name.substr(1) : name;
     const wchar_t* forbidden = table == SymbolTable::RegApp ? L"<>/\\\":;?*|=`," : L"<>/\\\":;?*|=`";
     if (rest.find_first_of(forbidden) == std::wstring_view::npos) return L"";
     const wchar_t* what = table == SymbolTable::Layer ? L"layer" : table == SymbolTable::Block ? L"block" : L"application";
@@ -414,7 +415,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& id, AcDbSymbolTableRecord* 
         name = firstFreeName(name, 1);
         record->setNameRaw(name);
     }
-    if (!vplat::SymbolNameProblem(name, kind()).empty()) return Acad::eInvalidInput;
+    if (!vplat::SymbolNameProblem(name, kind(), m_fromFile).empty()) return Acad::eInvalidInput;
     if (!find(name).isNull()) return Acad::eDuplicateRecordName;
     id = database()->store().Add(record, record->m_fileHandle, true);
     record->m_owner = objectId();

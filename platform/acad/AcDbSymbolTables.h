@@ -19,8 +19,10 @@ enum class SymbolTable { Layer, Block, RegApp };
 // Why a text cannot name a record of that table, "" when it can: it is
 // empty, longer than 255 characters, or holds a character the table's names
 // may not hold (<>/\":;?*|=` and, for applications, the comma). A block's
-// name may start with "*": anonymous and layout blocks.
-std::wstring SymbolNameProblem(std::wstring_view name, SymbolTable table);
+// name may start with "*": anonymous and layout blocks. A layer's name read
+// from a file may too (`fromFile`): the CAD host's own layers
+// ("*SYSTEM_LIGHTS", "*CONSTRAINTS"), a name no user gives.
+std::wstring SymbolNameProblem(std::wstring_view name, SymbolTable table, bool fromFile = false);
 
 }  // namespace vplat
 
@@ -176,6 +178,9 @@ public:
 
     // Which table this is.
     virtual vplat::SymbolTable kind() const = 0;
+    // Records added now come from a drawing file being read (the reader
+    // sets it while it adds them): a name only the CAD host gives is taken.
+    bool m_fromFile = false;
 
 protected:
     virtual bool accepts(const AcDbSymbolTableRecord* record) const = 0;

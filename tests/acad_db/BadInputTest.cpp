@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"NotDxf", "<?xml version=\"1.0\"?>\n<root/>\n", L"line 1: not a DXF file"},
                       BadCase{"Empty", "", L"not a DXF file"},
                       BadCase{"NoSection", "0\nLINE\n0\nEOF\n", L"line 1: not a DXF file: expected 0 SECTION"},
+                      // An entity cut out of a drawing, with a blank line after it: no DXF file, said so.
+                      BadCase{"PieceOfADrawing", "0\nLINE\n8\n0\n10\n1\n\n",
+                              L"line 1: not a DXF file: expected 0 SECTION, found \"LINE\""},
                       BadCase{"TruncatedInsideGroup", Drawing(kLine).substr(0, Drawing(kLine).find("21\n") + 3),
                               L"the file ends inside a group"},
                       BadCase{"TruncatedBeforeEof", Drawing(kLine).substr(0, Drawing(kLine).find("0\nENDSEC\n0\nEOF")),

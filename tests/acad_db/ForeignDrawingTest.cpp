@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodePageCase{"Ansi1253", Encoded("AC1015", "ANSI_1253", "\xCF\xE4\xFC\xF2"), "Οδός"},
                       CodePageCase{"Ansi932", Encoded("AC1009", "ANSI_932", "\x93\xB9\x98" "H"), "道路"},
                       CodePageCase{"Ansi1252ByDefault", Encoded("AC1015", "", "Strada \xE0"), "Strada à"},
+                      // As some writers name the Macintosh's.
+                      CodePageCase{"MacRoman", Encoded("AC1018", "MAC-ROMAN", "Citt\x88 \x8E"), "Città é"},
                       // From release 2007 on, texts are UTF-8 whatever the code page says.
                       CodePageCase{"Utf8", Encoded("AC1021", "ANSI_1250", "Dvořák"), "Dvořák"},
                       // Escapes, a character beyond 16 bits as a pair of them; in UTF-8 files too.
@@ -268,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"line 18: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD",
                 "line 26: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD",
                 "line 30: bytes or escapes that are no character in the code page ANSI_1252 replaced by U+FFFD"}},
+        // Some writers' word for none: read as a file that names none is.
+        Repair{"UndefinedCodePage", Encoded("AC1018", "UNDEFINED", "Strada \xE0"),
+               {"line 12: the code page \"UNDEFINED\" names none: texts read as ANSI_1252"}},
         Repair{"NotShiftJis", Encoded("AC1015", "ANSI_932", "\x81\x20"),
                {"line 22: bytes or escapes that are no character in the code page ANSI_932 replaced by U+FFFD",
                 "line 30: bytes or escapes that are no character in the code page ANSI_932 replaced by U+FFFD",

@@ -292,6 +292,9 @@ TEST_F(DrawingTest, TheCheckFindsEachBreach) {
         {"a text of 300 bytes",
          [&](std::string& t) { Replace(t, line, "1000\nabc\n", "1000\n" + std::string(300, 'a') + "\n"); },
          "a text of extended data of 300 bytes"},
+        {"a group after the extended data",
+         [&](std::string& t) { Replace(t, line, "1040\n2.5\n", "1040\n2.5\n 62\n1\n"); },
+         "LINE: group 62 after the extended data"},
         {"a value that is no number", [&](std::string& t) { Replace(t, line, "1040\n2.5\n", "1040\nnan\n"); },
          "\"nan\" is no finite number"},
     };

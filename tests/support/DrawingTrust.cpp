@@ -43,9 +43,12 @@ bool Hex(std::string_view s, uint64_t& h) {
 const std::unordered_set<std::string_view> kBuiltIn = {
     "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "SHAPE", "SOLID", "TRACE", "3DFACE", "INSERT",
     "POLYLINE", "VERTEX", "SEQEND", "VIEWPORT", "ELLIPSE", "SPLINE", "REGION", "3DSOLID", "BODY", "RAY", "XLINE",
-    "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "BLOCK", "ENDBLK",
+    "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH", "OLEFRAME", "OLE2FRAME", "BLOCK",
+    "ENDBLK",
     // objects
     "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT",
+    // a proxy entity has a class number of its own (498), as a proxy object has (499)
+    "ACAD_PROXY_ENTITY",
     // table records and tables
     "TABLE", "VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 
@@ -270,8 +273,16 @@ private:
     }
 
     void Values() {
-        for (const Record& r : m_records)
+        for (const Record& r : m_records) {
+            // Extended data stands last: a reader takes what follows it as more of it.
+            bool xdata = false, reported = false;
             for (const Group& g : r.groups) {
+                xdata = xdata || g.code == 1001;
+                if (xdata && g.code < 1000 && !reported) {
+                    Breach(g.line,
+                           std::string(r.kind) + ": group " + std::to_string(g.code) + " after the extended data");
+                    reported = true;
+                }
                 if (g.code >= 1000 && g.code <= 1005 && g.code != 1004 && g.value.size() > 255)
                     Breach(g.line, "a text of extended data of " + std::to_string(g.value.size()) + " bytes (" +
                                        std::to_string(Utf8Characters(g.value)) + " characters; at most 255 bytes)");
@@ -283,6 +294,7 @@ private:
                         Breach(g.line, "group " + std::to_string(g.code) + ": \"" + v + "\" is no finite number");
                 }
             }
+        }
     }
 
     const std::string& m_text;

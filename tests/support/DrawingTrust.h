@@ -7,7 +7,8 @@
 // - the CLASSES section has an entry for every kind of object the format
 //   does not know by itself;
 // - a paper-space viewport carries every group of the release $ACADVER names;
-// - texts of extended data take at most 255 bytes, and reals are numbers.
+// - texts of extended data take at most 255 bytes, and reals are numbers;
+// - extended data stands last in its object.
 #pragma once
 
 #include <string>

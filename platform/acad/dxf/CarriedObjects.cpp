@@ -97,14 +97,44 @@ void CopyCarriedRecords(AcDbDatabase* to, const AcDbDatabase* from) {
 
 namespace vplat {
 
-const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity) {
+uint64_t FileOwnerOf(const DxfTags& groups) {
+    bool in102 = false;
+    for (const DxfTag& t : groups) {
+        if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
+        else if (t.code == 100) return 0;
+        else if (t.code == 330 && !in102) return CarriedHandle(t);
+    }
+    return 0;
+}
+
+namespace {
+// A dimension's subclasses after AcDbDimension, by its type (70, the flags
+// 32, 64 and 128 aside): the first group of each, or the end.
+const std::vector<std::pair<const char*, int>>* DimensionMarkers(const DxfTags& groups) {
+    static const std::vector<std::pair<const char*, int>> kByType[] = {
+        {{"AcDbDimension", 0}, {"AcDbAlignedDimension", 13}, {"AcDbRotatedDimension", kAfterAllGroups}},
+        {{"AcDbDimension", 0}, {"AcDbAlignedDimension", 13}},
+        {{"AcDbDimension", 0}, {"AcDb2LineAngularDimension", 13}},
+        {{"AcDbDimension", 0}, {"AcDbDiametricDimension", 15}},
+        {{"AcDbDimension", 0}, {"AcDbRadialDimension", 15}},
+        {{"AcDbDimension", 0}, {"AcDb3PointAngularDimension", 13}},
+        {{"AcDbDimension", 0}, {"AcDbOrdinateDimension", 13}},
+    };
+    const DxfTag* type = FindTag(groups, 70);
+    const int64_t t = type && type->kind == DxfTag::Kind::Int ? (type->i() & 7) : 0;
+    return &kByType[t < 7 ? t : 0];
+}
+}  // namespace
+
+const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity,
+                                                                 const DxfTags& groups) {
+    if (entity && kind == L"DIMENSION") return DimensionMarkers(groups);
     static const std::vector<OldMarkers> entities = {
         {L"ARC", {{"AcDbCircle", 0}, {"AcDbArc", 50}}},
         {L"POINT", {{"AcDbPoint", 0}}},
         {L"SOLID", {{"AcDbTrace", 0}}},
         {L"TRACE", {{"AcDbTrace", 0}}},
         {L"SHAPE", {{"AcDbShape", 0}}},
-        {L"DIMENSION", {{"AcDbDimension", 0}}},
         {L"VERTEX", {{"AcDbVertex", 0}, {"AcDbPolyFaceMeshVertex", 0}}},
         {L"POLYLINE", {{"AcDbPolyFaceMesh", 0}}},
         {L"SEQEND", {}},

@@ -85,6 +85,10 @@ inline bool IsPointerCode(int code) {
     return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481;
 }
 
+// The handle of the file's owner of an object's groups: its first 330
+// outside application groups and before any subclass marker (0: none).
+uint64_t FileOwnerOf(const DxfTags& groups);
+
 // The object a handle of the file stands for now, or null when it is gone
 // (never in the drawing, or erased).
 DbStub* ResolveFileHandle(const AcDbDatabase* db, uint64_t fileHandle);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,26 +26,43 @@ inline uint64_t CarriedHandle(const DxfTag& t) {
     return v;
 }
 
-// The subclass markers a record or entity of an older file lacks, by kind:
-// each marker goes before the first group of its code (0: the first group
-// after the common ones).
+// The subclass markers a record or entity of an older file lacks, by kind
+// (a dimension's by its type too): each marker goes before the first group
+// of its code (0: the first group after the common ones; kAfterAllGroups:
+// after the last one).
+constexpr int kAfterAllGroups = -1;
+
+// The owner of an object its file gave none before its first subclass (its
+// only 330 stands in its body, as some writers put a reactor's): none is
+// written, as none came.
+constexpr uint64_t kNoOwner = ~uint64_t(0);
 struct OldMarkers {
     const wchar_t* kind;
     std::vector<std::pair<const char*, int>> markers;
 };
-const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity);
+const std::vector<std::pair<const char*, int>>* MarkersOfOldKind(std::wstring_view kind, bool entity,
+                                                                 const DxfTags& groups);
 
 template <typename W>
 class CarriedWriter {
 public:
     CarriedWriter(const AcDbDatabase* db, W& w) : m_db(db), w(w) {}
 
+    // Objects of the drawing that the file will not hold (what goes with a
+    // block nothing uses, what such an object owned): pointers to them are
+    // written as pointers to nothing.
+    void LeaveOut(std::function<bool(const DbStub*)> leftOut) { m_leftOut = std::move(leftOut); }
+    DbStub* Resolve(const DxfTag& t) const {
+        DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
+        return s && m_leftOut && m_leftOut(s) ? nullptr : s;
+    }
+
     // A group carried: a handle it points at becomes the handle of that
     // object now; one pointing at nothing any more is 0, or dropped where
     // `dropDangling` (inside application groups of reactors and owners).
     void Tag(const DxfTag& t, bool dropDangling = false) {
         if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text) {
-            DbStub* s = ResolveFileHandle(m_db, CarriedHandle(t));
+            DbStub* s = Resolve(t);
             if (s) w.Handle(t.code, s->handle);
             else if (!dropDangling) w.Str(t.code, "0");
             return;
@@ -71,7 +89,7 @@ public:
             return false;
         }
         if (!in102) return false;
-        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text && !ResolveFileHandle(m_db, CarriedHandle(t))) return true;
+        if (IsPointerCode(t.code) && t.kind == DxfTag::Kind::Text && !Resolve(t)) return true;
         if (!m_appOpen) w.Str(102, m_appName), m_appOpen = true;
         Tag(t, true);
         return true;
@@ -89,13 +107,13 @@ public:
         w.Str(0, kind);
         w.Handle(kind == L"DIMSTYLE" ? 105 : 5, handle);
         const bool marked = std::any_of(raw.begin(), raw.end(), [](const DxfTag& t) { return t.code == 100; });
-        const auto* old = marked ? nullptr : MarkersOfOldKind(kind, entity);
+        const auto* old = marked ? nullptr : MarkersOfOldKind(kind, entity, raw);
         size_t nextMarker = 0;
         bool ownerDone = false, seenMarker = false, in102 = false;
         auto startBody = [&] {
             if (ownerDone) return;
             ownerDone = true;
-            w.Handle(330, owner);
+            if (owner != kNoOwner) w.Handle(330, owner);
             if (!marked && entity) w.Str(100, "AcDbEntity");
             if (!marked && !entity && kind == L"TABLE") w.Str(100, "AcDbSymbolTable");
             if (!marked && !entity && kind != L"TABLE" && old) {
@@ -130,6 +148,8 @@ public:
         }
         App(DxfTag::Text(100, L""), in102);
         startBody();
+        for (; old && nextMarker < old->size(); ++nextMarker)
+            if ((*old)[nextMarker].second == kAfterAllGroups) w.Str(100, (*old)[nextMarker].first);
         if (after)
             for (const DxfTag& t : *after) Tag(t);
     }
@@ -197,6 +217,7 @@ private:
     }
 
     const AcDbDatabase* m_db;
+    std::function<bool(const DbStub*)> m_leftOut;
     std::wstring m_appName;  // the application group being written, and whether its name is
     bool m_appOpen = false;
 

@@ -14,8 +14,9 @@ struct DxfClass {
     bool entity;                   // an entity (281 = 1) or an object
 };
 
-// The entry for a kind the writer writes, or null for a kind the format
-// knows by itself (every entity kind kept, DICTIONARY).
+// The entry for a kind of the CAD host's own that needs one (the layouts,
+// the placeholder, the mesh ...), or null for a kind the format knows by
+// itself (every entity kind kept, DICTIONARY) or one it does not know.
 const DxfClass* ClassOfKind(std::string_view kind);
 
 }  // namespace vplat

@@ -32,6 +32,15 @@ void Reader::Run(const DxfSource& source, const std::function<void()>& betweenPa
         i = j;
     }
     Setup(shape);
+    // While the file is read, its layers may bear the names only the CAD
+    // host gives (a leading star), the layers entities name among them.
+    struct FromFile {
+        AcDbSymbolTable* t;
+        ~FromFile() {
+            if (t) t->m_fromFile = false;
+        }
+    } fromFile{Peek<AcDbLayerTable>(m_db->layerTableId())};
+    if (fromFile.t) fromFile.t->m_fromFile = true;
     m_db->store().Reserve(shape.records);
     if (betweenPasses) betweenPasses();
     // Then one object at a time: its groups are the only ones held. The
@@ -108,7 +117,9 @@ void Reader::Finish() {
     std::stable_sort(m_layouts.begin(), m_layouts.end(),
                      [](const LayoutRec& a, const LayoutRec& b) { return a.tab < b.tab; });
     for (const LayoutRec& l : m_layouts) {
-        DbStub* bs = s.ByHandle(l.block);
+        // The block by the file's handle, which the drawing may have had to
+        // change (one beyond the range of handles).
+        DbStub* bs = ResolveFileHandle(m_db, l.block);
         auto* b = bs ? AcDbBlockTableRecord::cast(bs->object) : nullptr;
         if (!b || b->isLayout() || !FindLayout(m_db, l.name).isNull()) continue;
         MakeLayout(l.name, b->objectId(), l.tab, l.handle);
@@ -118,7 +129,7 @@ void Reader::Finish() {
     int n = 1;
     for (AcDbObjectId id : bt->recordIds()) {
         auto* b = Peek<AcDbBlockTableRecord>(id);
-        if (b->isLayout() || b->name().rfind(L"*Paper_Space", 0) != 0) continue;
+        if (b->isLayout() || !IsPaperSpaceBlockName(b->name())) continue;
         while (!FindLayout(m_db, L"Layout" + std::to_wstring(n)).isNull()) ++n;
         MakeLayout(L"Layout" + std::to_wstring(n), id, n, 0);
     }
@@ -128,8 +139,7 @@ void Reader::Finish() {
     // A layout's block is drawn on its own sheet, never inserted: the
     // database refuses such a reference, and so does the reading.
     for (auto& [ref, name] : m_refNames) {
-        const bool paper = name.size() >= 12 && EqualNoCase(name.substr(0, 12), ACDB_PAPER_SPACE);
-        if (paper || EqualNoCase(name, ACDB_MODEL_SPACE))
+        if (IsLayoutBlockName(name))
             Fail(m_refLines[ref], L"a reference to \"" + name + L"\", the block of a layout: it cannot be inserted");
         ref->setBlockIdRaw(BlockNamed(name));
     }
@@ -151,6 +161,18 @@ void Reader::Finish() {
         s.clayer = EnsureLayer(m_db, clayer);
     }
     s.tilemode = m_tilemode;
+    // An object whose owner the drawing does not hold (the extension
+    // dictionary of a BLOCK's begin, which the model makes anew; of an
+    // entity dropped above) cannot be saved: it goes with what it owns, and
+    // that is said.
+    if (const CarriedStore* c = CarriedOf(m_db))
+        for (AcDbObjectId id : c->objects) {
+            auto line = m_objectLines.find(id.stub());
+            const uint64_t owner = FileOwnerOf(Peek<AcDbCarriedObject>(id)->data());
+            if (owner && line != m_objectLines.end() && !ResolveFileHandle(m_db, owner))
+                Repaired(line->second, L"the " + std::wstring(id.stub()->object->dxfName()) + L" owned by " +
+                                           AcDbHandle(owner).text() + L", which the drawing does not keep, dropped with what it owns");
+        }
     // Units beyond the known ones read as none, as a drawing without them.
     if (m_insunits > AcDb::kUnitsUndefined && m_insunits <= AcDb::kUnitsMax)
         s.insunits = static_cast<AcDb::UnitsValue>(m_insunits);

@@ -43,6 +43,13 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
     std::wstring& kind = m_kind;
     kind.clear();
     AppendWide(kind, r.kind);
+    // The 3D line of releases 10 and older is a LINE since (its z apart, the
+    // same groups); reported once.
+    if (r.kind == "3DLINE") {
+        kind = L"LINE";
+        if (!m_oldLinesReported) Repaired(r.line, L"3DLINE, a kind of release 10 and older, read as LINE");
+        m_oldLinesReported = true;
+    }
     int64_t flags = 0;
     for (size_t i = r.begin; i < r.end; ++i)
         if (m_t[i].code == 70) {
@@ -119,9 +126,24 @@ void Reader::EntityRecord(const Record& r, int inBlock) {
     // stops the reading without leaking it.
     AcDbObjectId block = m_block;
     if (!inBlock) {
+        // The ENTITIES section holds the entities of model space and of the
+        // paper space shown last: an owner that is a layout's block says
+        // which; one that is another block (a converter's model space named
+        // "*U") cannot own them there, and would take them out of the
+        // drawing with it.
         DbStub* s = m_db->store().ByHandle(owner);
-        if (s && AcDbBlockTableRecord::cast(s->object)) block = AcDbObjectId(s);
-        else block = BlockNamed(paper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+        auto* ownerBlock = s ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+        // Entities come by the thousand with the same owner: its name is looked at once.
+        if (ownerBlock && s != m_lastOwner)
+            m_lastOwner = s, m_lastOwnerIsLayout = IsLayoutBlockName(ownerBlock->name());
+        if (ownerBlock && m_lastOwnerIsLayout) {
+            block = AcDbObjectId(s);
+        } else {
+            block = BlockNamed(paper ? ACDB_PAPER_SPACE : ACDB_MODEL_SPACE);
+            if (ownerBlock && m_entitiesOwnerReported.insert(s).second)
+                Repaired(r.line, L"entities of the ENTITIES section owned by the block \"" + ownerBlock->name() +
+                                     L"\" put in " + (paper ? L"paper" : L"model") + L" space");
+        }
     }
     if (AcDbBlockReference::cast(e) && blockName.empty()) {
         Skip(r);

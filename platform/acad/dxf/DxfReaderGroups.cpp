@@ -158,7 +158,7 @@ void Reader::CheckReals(const Record& r) const {
 // one is dealt with where it is used).
 void Reader::CheckName(const std::wstring& name, int line, SymbolTable table) {
     if (name.empty()) return;
-    std::wstring problem = SymbolNameProblem(name, table);
+    std::wstring problem = SymbolNameProblem(name, table, true);
     if (!problem.empty()) Fail(line, problem);
 }
 

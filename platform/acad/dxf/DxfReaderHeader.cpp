@@ -30,6 +30,8 @@ void Reader::Header(const Record& r) {
     m_utf8 = m_version >= "AC1021";
     if (!m_decoder.Use(m_utf8, m_codePage))
         Fail(m_codePageLine, L"the code page " + Quote(m_codePage) + L" of the drawing cannot be decoded here");
+    if (!m_utf8 && EqualNoCase(Utf8ToWide(m_codePage), L"UNDEFINED"))
+        Repaired(m_codePageLine, L"the code page " + Quote(m_codePage) + L" names none: texts read as ANSI_1252");
     for (size_t i = r.begin; i + 1 < r.end; ++i) {
         if (m_t[i].code != 9) continue;
         std::string_view var = Trim(m_t[i].value);

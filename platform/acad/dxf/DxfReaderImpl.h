@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,15 @@ namespace vplat::dxfread {
 // The flags of a BLOCK that make it an external reference: attached (4),
 // overlaid (8), dependent on its drawing (16), resolved (32).
 constexpr int64_t kXrefFlags = 4 | 8 | 16 | 32;
+
+// Whether a block's name is that of a layout's block: "*Model_Space", or
+// "*Paper_Space" with or without a number (the case aside).
+inline bool IsPaperSpaceBlockName(const std::wstring& name) {
+    return name.size() >= 12 && EqualNoCase(name.substr(0, 12), ACDB_PAPER_SPACE);
+}
+inline bool IsLayoutBlockName(const std::wstring& name) {
+    return EqualNoCase(name, ACDB_MODEL_SPACE) || IsPaperSpaceBlockName(name);
+}
 
 // The code a group is given once it has been read as part of a point.
 constexpr int kTaken = -1;
@@ -185,6 +196,11 @@ private:
     int m_pendingLine = 0;
     std::wstring m_pendingKind;
     std::map<DbStub*, uint64_t> m_blockLayoutHandle;
+    std::set<DbStub*> m_entitiesOwnerReported;  // blocks named owners of entities they cannot own
+    bool m_oldLinesReported = false;            // a 3DLINE read as LINE was reported
+    std::unordered_map<const DbStub*, int> m_objectLines;  // the line of each object of OBJECTS carried
+    DbStub* m_lastOwner = nullptr;              // the block last named the owner of an entity of ENTITIES
+    bool m_lastOwnerIsLayout = false;           // and whether it is a layout's
     std::vector<LayoutRec> m_layouts;
     std::map<std::string, int> m_skipped;
     DxfTags m_groups;

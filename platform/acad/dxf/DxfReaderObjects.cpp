@@ -3,6 +3,7 @@
 // and known to the file.
 #include <cctype>
 
+#include "DxfClasses.h"
 #include "DxfReaderImpl.h"
 #include "HostText.h"
 
@@ -60,9 +61,11 @@ bool Reader::Declared(std::string_view kind) const {
         "LINE", "POINT", "CIRCLE", "ARC", "TEXT", "ATTRIB", "ATTDEF", "SHAPE", "SOLID", "TRACE", "3DFACE",
         "INSERT", "POLYLINE", "VERTEX", "SEQEND", "VIEWPORT", "ELLIPSE", "SPLINE", "REGION", "3DSOLID", "BODY",
         "RAY", "XLINE", "DIMENSION", "LEADER", "TOLERANCE", "MLINE", "MTEXT", "LWPOLYLINE", "HATCH",
+        "OLEFRAME", "OLE2FRAME",
         "DICTIONARY", "GROUP", "MLINESTYLE", "XRECORD", "ACAD_PROXY_OBJECT", "ACAD_PROXY_ENTITY", "LAYOUT"};
     for (std::string_view k : kBuiltIn)
         if (k == kind) return true;
+    if (ClassOfKind(kind)) return true;
     if (const CarriedStore* c = CarriedOf(m_db))
         for (const DxfTags& cls : c->classes)
             if (const DxfTag* name = FindTag(cls, 1); name && name->kind == DxfTag::Kind::Text &&
@@ -110,7 +113,9 @@ void Reader::ObjectRecord(const Record& r) {
             // knows its kind would refuse it.
             Repaired(r.line, L"a " + Utf8ToWide(std::string(r.kind)) + L" without its groups dropped");
         } else {
-            Carried(m_db).objects.push_back(CarryObject(r));
+            AcDbObjectId id = CarryObject(r);
+            Carried(m_db).objects.push_back(id);
+            m_objectLines.emplace(id.stub(), r.line);
         }
         return;
     }

@@ -100,13 +100,16 @@ void Reader::TableRecord(const Record& r) {
         // A table holds records of its own kind only.
         CarriedTable* t = m_table.empty() ? nullptr : Carried(m_db).Table(m_table);
         if (!t || Utf8ToWide(std::string(r.kind)) != m_table) return;
-        // Each with a name of its own, as a table finds its records.
+        // Each with a name of its own, as a table finds its records; but
+        // the viewports of one configuration of tiles share its name (the
+        // model space's "*ACTIVE" split in several).
         std::wstring name = Group(r, 2);
-        for (AcDbObjectId id : t->records)
-            if (!name.empty() && EqualNoCase(TagText(Peek<AcDbCarriedObject>(id)->data(), 2), name)) {
-                name.clear();
-                break;
-            }
+        if (m_table != L"VPORT")
+            for (AcDbObjectId id : t->records)
+                if (!name.empty() && EqualNoCase(TagText(Peek<AcDbCarriedObject>(id)->data(), 2), name)) {
+                    name.clear();
+                    break;
+                }
         // A text style of a shape file may have no name.
         if (name.empty() && !(m_table == L"STYLE" && FindGroup(r, 2))) {
             Repaired(r.line, L"a " + m_table + L" record without a name of its own dropped");

@@ -31,6 +31,10 @@ FileShape CheckShape(const DxfSource& source) {
         if (!any) {
             firstValue = t.value;
             first = {t.code, t.line, firstValue};
+            // A text that does not start as a drawing (a piece of one, an
+            // entity cut out of a file) is no DXF file, whatever follows.
+            if (first.code != 0 || Trim(first.value) != "SECTION")
+                Fail(first.line, L"not a DXF file: expected 0 SECTION, found " + Quote(first.value));
         }
         any = true;
         // A section is known by its name alone: without one, all it holds would be lost.

@@ -32,11 +32,13 @@ long Escape(std::string_view s, size_t at) {
 std::string IconvName(std::string_view codePage) {
     std::string up;
     for (char c : codePage) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (up.empty() || up == "ANSI_1252") return "";
+    // "UNDEFINED" (some writers' word for none) names none: 1252, as for a file without one.
+    if (up.empty() || up == "ANSI_1252" || up == "UNDEFINED") return "";
     if (up.rfind("ANSI_", 0) == 0) return "CP" + up.substr(5);
     if (up.rfind("DOS", 0) == 0) return "CP" + up.substr(3);
     if (up.rfind("ISO8859-", 0) == 0) return "ISO-8859-" + up.substr(8);
     if (up == "MACINTOSH" || up == "BIG5" || up == "JOHAB") return up;
+    if (up == "MAC-ROMAN" || up == "MACROMAN") return "MACINTOSH";
     if (up == "GB2312") return "GBK";
     if (up == "KSC5601") return "CP949";
     return up;

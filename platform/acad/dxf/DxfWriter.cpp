@@ -41,14 +41,24 @@ uint64_t Writer::New() {
 
 // A layout is written with its block only: a layout whose block is gone
 // would name an object the file lacks.
-bool Writer::Written(AcDbObjectId block) const {
-    for (const AcDbBlockTableRecord* b : m_blocks)
-        if (b->objectId() == block) return true;
+bool Writer::Written(AcDbObjectId block) const { return m_writtenBlocks.count(block.stub()) != 0; }
+
+// Whether an object of the drawing stays out of the file with the block that
+// holds it (an anonymous block nothing uses): the block itself, or an entity
+// of it, or what such an entity owns (a vertex, an attribute).
+bool Writer::GoesWithItsBlock(const DbStub* s) const {
+    for (int depth = 0; s && depth < 4; ++depth) {
+        if (AcDbBlockTableRecord::cast(s->object)) return !m_writtenBlocks.count(s);
+        auto* o = s->object;
+        if (!o || !AcDbEntity::cast(o)) return false;
+        s = o->ownerId().stub();
+    }
     return false;
 }
 
 void Writer::Prepare() {
     m_blocks = BlocksKept(Records<AcDbBlockTableRecord>(m_db->blockTableId()));
+    for (const AcDbBlockTableRecord* b : m_blocks) m_writtenBlocks.insert(b->objectId().stub());
     for (AcDbObjectId id : m_db->store().layouts)
         if (auto* l = Peek<AcDbLayout>(id); l && !l->isErased() && Written(l->getBlockTableRecordId()))
             m_layouts.push_back(l);
@@ -58,6 +68,7 @@ void Writer::Prepare() {
     m_hRoot = New(), m_hGroups = New(), m_hLayoutDict = New();
     for (size_t i = 0; i < m_blocks.size(); ++i) m_blockBegin.push_back({New(), New()});
     FindCarriedRoot();
+    LeaveOutOrphans();
     // The records the tables lack are made while they are written, after
     // the header: their handles are taken now, below the seed.
     NamesUsed();

@@ -127,7 +127,10 @@ void Writer::Entity(const AcDbEntity* e, const std::vector<DxfSubclass>& schema,
     for (const DxfSubclass& sub : schema) {
         w.Str(100, sub.marker);
         if (viewport) {
+            // Then what the file gave beside them (its visual style, sun,
+            // ambient colour, frozen layers ...), under the same marker.
             ViewportGroupsOf(d);
+            x.Bucket(L"AcDbViewport");
             continue;
         }
         if (ref) {

@@ -47,6 +47,25 @@ bool Writer::CarriedVariable(std::wstring_view name) const {
     return false;
 }
 
+// The carried kinds of the CAD host's own that the file will hold, with
+// how many of each: a file of another tool may have held them without their
+// class entries.
+std::map<std::string, size_t> Writer::CarriedKindsWithAClass() const {
+    std::map<std::string, size_t> held;
+    auto count = [&](const wchar_t* kind) {
+        std::string k = WideToUtf8(kind);
+        if (ClassOfKind(k)) ++held[k];
+    };
+    for (const AcDbBlockTableRecord* b : m_blocks)
+        for (AcDbObjectId id : b->entityIds())
+            if (auto* e = Peek<AcDbCarriedEntity>(id); e && !e->isErased()) count(e->dxfName());
+    if (m_carried && m_root)
+        for (AcDbObjectId id : m_carried->objects)
+            if (auto* o = Peek<AcDbCarriedObject>(id); o && !o->isErased() && !m_leftOut.count(id.stub()))
+                count(o->dxfName());
+    return held;
+}
+
 // An entry for each kind the file holds that the format does not know
 // by itself, with how many the file holds.
 // The file's own class entries come as they came, but for the layouts',
@@ -54,14 +73,18 @@ bool Writer::CarriedVariable(std::wstring_view name) const {
 void Writer::Classes() {
     w.Str(0, "SECTION");
     w.Str(2, "CLASSES");
+    std::map<std::string, size_t> lacking = CarriedKindsWithAClass();
     if (m_carried)
         for (const DxfTags& c : m_carried->classes) {
             const DxfTag* name = FindTag(c, 1);
             if (name && name->kind == DxfTag::Kind::Text && name->s() == L"LAYOUT") continue;
+            if (name && name->kind == DxfTag::Kind::Text) lacking.erase(WideToUtf8(std::wstring(name->s())));
             w.Str(0, "CLASS");
             for (const DxfTag& t : c) w.Tag(t);
         }
     Class("LAYOUT", m_layouts.size());
+    for (const auto& [kind, count] : lacking)
+        if (kind != "LAYOUT") Class(kind, count);
     w.Str(0, "ENDSEC");
 }
 

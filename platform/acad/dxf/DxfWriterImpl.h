@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,11 +51,13 @@ private:
     }
 
     bool Written(AcDbObjectId block) const;
+    bool GoesWithItsBlock(const DbStub* s) const;
     void Prepare();
 
     // DxfWriterHeader.cpp
     void Header();
     bool CarriedVariable(std::wstring_view name) const;
+    std::map<std::string, size_t> CarriedKindsWithAClass() const;
     void Classes();
     void Class(std::string_view kind, size_t count);
 
@@ -89,8 +92,10 @@ private:
 
     // DxfWriterObjects.cpp
     void FindCarriedRoot();
+    void LeaveOutOrphans();
     static bool IsDictionary(const AcDbObject* o);
     static uint64_t OwnerOf(const DxfTags& d);
+    static bool HasOwnerGroup(const DxfTags& d);
     void Dictionary(const AcDbCarriedObject* o, uint64_t owner);
     bool CarriedObjects();
     void LayoutDictionary(uint64_t root);
@@ -106,13 +111,14 @@ private:
     const DbStub* m_layoutDict = nullptr;       // and its layout dictionary
     uint64_t m_next;
     std::vector<AcDbBlockTableRecord*> m_blocks;
+    std::unordered_set<const DbStub*> m_writtenBlocks;  // the stubs of m_blocks
     std::vector<AcDbLayout*> m_layouts;
     std::vector<std::pair<uint64_t, uint64_t>> m_blockBegin;
     uint64_t m_hVport = 0, m_hLtype = 0, m_hStyle = 0, m_hView = 0, m_hUcs = 0, m_hDim = 0, m_hVportRec = 0;
     uint64_t m_hByBlock = 0, m_hByLayer = 0, m_hContinuous = 0, m_hStandard = 0, m_hDimStandard = 0;
     uint64_t m_hRoot = 0, m_hGroups = 0, m_hLayoutDict = 0, m_seed = 0;
     std::deque<uint64_t> m_spare;
-    std::set<const DbStub*> m_leftOut;  // carried objects whose owner is gone
+    std::set<const DbStub*> m_leftOut;  // carried objects whose owner is gone or not written
 };
 
 }  // namespace vplat::dxfwrite

@@ -1,5 +1,9 @@
 // The writing of a drawing, its OBJECTS section: the dictionaries and
 // objects the file had, carried through, and the drawing's layouts.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "DxfWriterImpl.h"
 
 namespace vplat::dxfwrite {
@@ -22,20 +26,65 @@ void Writer::FindCarriedRoot() {
         }
 }
 
+// Which carried objects are left out is known before anything is written
+// (an entity's extension dictionary, a dictionary's entries, a reactor name
+// none of them): those whose owner is gone, or is not written, with what
+// they own, whatever their order in the file.
+void Writer::LeaveOutOrphans() {
+    if (!m_carried) return;
+    // Each object is settled once: up its chain of carried owners to one
+    // settled or to an owner that is not carried, and that answer goes down
+    // the chain again (linear, whatever the order of the file).
+    std::unordered_map<const DbStub*, bool> out;  // settled: left out or not
+    std::vector<const DbStub*> chain;
+    std::unordered_set<const DbStub*> inChain;
+    for (AcDbObjectId id : m_carried->objects) {
+        chain.clear(), inChain.clear();
+        bool left = false;
+        for (const DbStub* at = id.stub(); at;) {
+            if (auto it = out.find(at); it != out.end()) {
+                left = it->second;
+                break;
+            }
+            auto* o = Peek<AcDbCarriedObject>(AcDbObjectId(const_cast<DbStub*>(at)));
+            if (!o || o->isErased()) break;
+            // An owner loop is a chain without an end: its objects stay.
+            if (!inChain.insert(at).second) break;
+            chain.push_back(at);
+            const uint64_t fileOwner = OwnerOf(o->data());
+            if (!fileOwner) break;
+            const DbStub* owner = ResolveFileHandle(m_db, fileOwner);
+            if (!owner || GoesWithItsBlock(owner)) {
+                left = true;
+                break;
+            }
+            at = AcDbCarriedObject::cast(owner->object) ? owner : nullptr;
+        }
+        for (const DbStub* c : chain) {
+            out.emplace(c, left);
+            if (left) m_leftOut.insert(c);
+        }
+    }
+    cw.LeaveOut([this](const DbStub* s) { return m_leftOut.count(s) || GoesWithItsBlock(s); });
+}
+
 bool Writer::IsDictionary(const AcDbObject* o) {
     std::wstring_view k = o->dxfName();
     return k == L"DICTIONARY" || k == L"ACDBDICTIONARYWDFLT";
 }
 
-// The handle of the file's owner of an object's groups (0: none).
-uint64_t Writer::OwnerOf(const DxfTags& d) {
+uint64_t Writer::OwnerOf(const DxfTags& d) { return FileOwnerOf(d); }
+
+// Whether an object's groups name its owner (330, 0 for none) before its
+// first subclass marker, outside application groups.
+bool Writer::HasOwnerGroup(const DxfTags& d) {
     bool in102 = false;
     for (const DxfTag& t : d) {
         if (t.code == 102) in102 = t.s().substr(0, 1) == L"{";
-        else if (t.code == 100) return 0;
-        else if (t.code == 330 && !in102) return CarriedHandle(t);
+        else if (t.code == 100) return false;
+        else if (t.code == 330 && !in102) return true;
     }
-    return 0;
+    return false;
 }
 
 // A dictionary carried: entries whose object is gone are left out; the
@@ -47,7 +96,12 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
     w.Handle(5, H(o->objectId()));
     bool ownerDone = false, marker = false, in102 = false, namesLayouts = false;
     const DxfTag* name = nullptr;
-    for (const DxfTag& t : o->data()) {
+    // Extended data stands last: after the entries this dictionary gains
+    // here (the drawing's layouts, the root's ACAD_LAYOUT) too.
+    const DxfTags& d = o->data();
+    const auto xdata = std::find_if(d.begin(), d.end(), [](const DxfTag& t) { return t.code == 1001; });
+    for (auto it = d.begin(); it != xdata; ++it) {
+        const DxfTag& t = *it;
         if (t.code == 5) continue;
         if (cw.App(t, in102)) continue;
         if (t.code == 330 && !ownerDone && !marker) {
@@ -89,6 +143,7 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
         w.Str(3, "ACAD_LAYOUT");
         w.Handle(350, m_hLayoutDict);
     }
+    for (auto it = xdata; it != d.end(); ++it) cw.Tag(*it);
 }
 
 // The OBJECTS section of a file that had one: its objects as they came
@@ -96,24 +151,14 @@ void Writer::Dictionary(const AcDbCarriedObject* o, uint64_t owner) {
 // drawing's layouts in its layout dictionary.
 bool Writer::CarriedObjects() {
     if (!m_root) return false;
-    // Which are left out is known before any is written: a dictionary
-    // names none of them.
-    std::set<const DbStub*>& left = m_leftOut;
-    for (AcDbObjectId id : m_carried->objects) {
-        auto* o = Peek<AcDbCarriedObject>(id);
-        if (!o || o->isErased()) continue;
-        if (uint64_t fileOwner = OwnerOf(o->data())) {
-            DbStub* s = ResolveFileHandle(m_db, fileOwner);
-            if (!s || left.count(s)) left.insert(id.stub());
-        }
-    }
+    const std::set<const DbStub*>& left = m_leftOut;
     for (AcDbObjectId id : m_carried->objects) {
         auto* o = Peek<AcDbCarriedObject>(id);
         if (!o || o->isErased() || left.count(id.stub())) continue;
         uint64_t owner = 0;
         if (uint64_t fileOwner = OwnerOf(o->data())) owner = ResolveFileHandle(m_db, fileOwner)->handle;
         if (IsDictionary(o)) Dictionary(o, owner);
-        else cw.Record(o->dxfName(), o->data(), H(id), owner, false);
+        else cw.Record(o->dxfName(), o->data(), H(id), owner || HasOwnerGroup(o->data()) ? owner : kNoOwner, false);
     }
     if (!m_layoutDict) LayoutDictionary(H(m_root->objectId()));
     for (auto* l : m_layouts) Layout(l);
