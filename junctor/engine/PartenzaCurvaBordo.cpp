@@ -83,6 +83,30 @@ bool DirezioneLisciata(const datipoli* linea, double r, ads_point punto, double&
     return true;
 }
 
+// The k-th step of half a metre from rInizio in the sense verso, across
+// which su's d changes sign, halved down to the change (at most 60 times):
+// its ends rp and rb with their d. False when su fails at an end or d keeps
+// its sign across the step.
+template <class Su>
+bool Parentesi(const Su& su, double rInizio, int k, double verso, double& rp, double& dp, double& rb, double& db) {
+    rb = rInizio + verso * k * kPassoParentesi;
+    rp = rInizio + verso * (k - 1) * kPassoParentesi;
+    dp = db = 0;
+    if (!su(rp, dp) || !su(rb, db) || (dp < 0) == (db < 0)) return false;
+    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
+        double rm = 0.5 * (rp + rb), dm = 0;
+        if (!su(rm, dm)) break;
+        if ((dm < 0) == (dp < 0)) {
+            rp = rm;
+            dp = dm;
+        } else {
+            rb = rm;
+            db = dm;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // The chainage on the main line whose tangent the curve starts from.
@@ -223,24 +247,13 @@ bool CurvaBordo::PartiDalPrincipale(const Registro& log) {
         // and halved down to the vertex; the curve is kept when its start
         // lies on the main line as drawn (within the refit's 0.01).
         if (!trovato) {
+            const auto suTangente = [this](double r, double& d) { return SuTangente(r, d); };
             double ra = rInizio, da = 0;
             bool inizio = SuTangente(ra, da);
             for (int k = 1; inizio && !trovato && k <= kPassiParentesi; ++k) {
                 for (double verso2 : {1.0, -1.0}) {
-                    double rb = rInizio + verso2 * k * kPassoParentesi, db = 0;
-                    double rp = rInizio + verso2 * (k - 1) * kPassoParentesi, dp = 0;
-                    if (!SuTangente(rp, dp) || !SuTangente(rb, db) || (dp < 0) == (db < 0)) continue;
-                    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
-                        double rm = 0.5 * (rp + rb), dm = 0;
-                        if (!SuTangente(rm, dm)) break;
-                        if ((dm < 0) == (dp < 0)) {
-                            rp = rm;
-                            dp = dm;
-                        } else {
-                            rb = rm;
-                            db = dm;
-                        }
-                    }
+                    double rp = 0, dp = 0, rb = 0, db = 0;
+                    if (!Parentesi(suTangente, rInizio, k, verso2, rp, dp, rb, db)) continue;
                     for (double r : {std::fabs(dp) < std::fabs(db) ? rp : rb, std::fabs(dp) < std::fabs(db) ? rb : rp}) {
                         double d = 0, scostamento = 0;
                         if (!SuTangente(r, d) || !ScostamentoDa(me, EstremoPrincipale(), scostamento)) continue;
@@ -273,20 +286,8 @@ bool CurvaBordo::PartiDalPrincipale(const Registro& log) {
             };
             for (int k = 1; !trovato && k <= kPassiParentesi; ++k) {
                 for (double verso2 : {1.0, -1.0}) {
-                    double rb = rInizio + verso2 * k * kPassoParentesi, db = 0;
-                    double rp = rInizio + verso2 * (k - 1) * kPassoParentesi, dp = 0;
-                    if (!suLisciata(rp, dp) || !suLisciata(rb, db) || (dp < 0) == (db < 0)) continue;
-                    for (int j = 0; j < 60 && std::fabs(rb - rp) > 1e-9; ++j) {
-                        double rm = 0.5 * (rp + rb), dm = 0;
-                        if (!suLisciata(rm, dm)) break;
-                        if ((dm < 0) == (dp < 0)) {
-                            rp = rm;
-                            dp = dm;
-                        } else {
-                            rb = rm;
-                            db = dm;
-                        }
-                    }
+                    double rp = 0, dp = 0, rb = 0, db = 0;
+                    if (!Parentesi(suLisciata, rInizio, k, verso2, rp, dp, rb, db)) continue;
                     double d = 0, scostamento = 0;
                     trovato = suLisciata(std::fabs(dp) < std::fabs(db) ? rp : rb, d) &&
                               ScostamentoDa(me, EstremoPrincipale(), scostamento) &&
