@@ -77,8 +77,8 @@ int CDlgParCorsie::PrimoValoreNonValido(const CJunctorSettings& settings, CStrin
         testo = TestoValoreCorsiaNonValido(*errato);
         return errato->corsia;
     }
-    // Then any other value the formulas give that is no number (a radius
-    // from a lateral shift of 0, a service time from a flow below 497).
+    // Then any other value the formulas give that is no number, which the
+    // builder does not read (a radius from a lateral shift of 0: UManR).
     for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i) {
         if (std::isfinite(prova.Parametro(i).GetValore())) continue;
         const CString contenitore = CLanePars::DESCRITTORI[i].contenitore;
