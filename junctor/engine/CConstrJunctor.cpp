@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ContornoPolilinea.h"
+#include "ControlloCorsie.h"
 #include "CostruzioneComune.h"
 #include "NumeroTesto.h"
 #include "PolilineeJunctor.h"
@@ -164,99 +165,16 @@ void CConstrJunctor::LeggiPuntiRamo() {
 
 bool CConstrJunctor::ValoriCorsieValidi() {
     if (!m_corsie) return true;
-    // The values each switched-on lane reads, by their codes. A length that
-    // is not a number or comes out negative (a final speed above the initial
-    // one, a queue that never empties: values a style file can hold, though
-    // the lane dialog refuses them) would lay the lane out backwards or
-    // record it so: the line names the lane, the length and the inputs it
-    // comes from, as the lane dialog does.
-    struct Valore {
-        const wchar_t* codice;
-        const wchar_t* ingressi;  // the inputs to change; null: a width, checked as a number only
-    };
-    struct Gruppo {
-        bool acceso;
-        const wchar_t* corsia;
-        std::initializer_list<Valore> valori;
-    };
-    const Gruppo gruppi[] = {
-        {Acceso(m_corsie->GetCorsiaImm()), L"corsia di immissione",
-         {{L"ILCImm", nullptr},
-          {L"ILBCImm", nullptr},
-          {L"IAccLae", L"IAccVf, IAccVi o IAcca"},
-          {L"IImmLie", L"IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2"},
-          {L"IManLve", L"IManVp"}}},
-        {Acceso(m_corsie->GetCorsiaUsc()), L"corsia di uscita",
-         {{L"ULCUsc", nullptr},
-          {L"ULBCUsc", nullptr},
-          {L"UDecLdu", L"UDecVi, UDecVf o UDeca"},
-          {L"UManLmu", L"UManLmu"}}},
-        {Acceso(m_corsie->GetCorsiaSx()), L"corsia di accumulo per la svolta a SX",
-         {{L"SLCLm", nullptr},
-          {L"SRacd1", nullptr},
-          {L"SRacd2", nullptr},
-          {L"SRacLva", L"SRacVp o SRacd1"},
-          {L"SAcuLaa", L"SAcuT, SAcuQ1, SAcuQ2 o SAcuLv"},
-          {L"SDecLda", L"SDecVi, SDecVf o SDeca"},
-          {L"SManLma", L"SManVp"}}},
-    };
-    for (const Gruppo& g : gruppi) {
-        if (!g.acceso) continue;
-        for (const Valore& v : g.valori) {
-            const CSingleConstrPar* parametro = m_corsie->TrovaParametro(v.codice);
-            if (!parametro) continue;
-            const double valore = parametro->GetValore();
-            CString riga;
-            if (!v.ingressi) {
-                if (std::isfinite(valore)) continue;
-                riga.Format(L"%s%s.\r\n", TranslateText(L" - Valore non valido del parametro di corsia "), v.codice);
-            } else if (!std::isfinite(valore) || valore < 0) {
-                // One translation at a time: each call reuses the same buffer.
-                const CString corsia = TranslateText(g.corsia);
-                riga.Format(TranslateText(std::isfinite(valore)
-                                              ? L" - Con questi valori la %s risulta di lunghezza negativa (%s = %s): "
-                                                L"modificare %s.\r\n"
-                                              : L" - Con questi valori non si pu\u00f2 calcolare la %s (%s = %s): "
-                                                L"modificare %s.\r\n"),
-                            static_cast<LPCWSTR>(corsia), v.codice,
-                            static_cast<LPCWSTR>(parametro->GetValoreTesto()), v.ingressi);
-            } else {
-                continue;
-            }
-            m_log += riga;
-            return false;
-        }
-    }
-    // The stretches between a lane's records: the entry lane's from s1 to s2
-    // is IAccLae less IImmLie long, the exit lane's from e2 to e3 UDecLdu
-    // less half UManLmu. Shorter than nothing, the records would come out of
-    // their order along the alignment.
-    struct Tratto {
-        bool acceso;
-        const wchar_t* corsia;
-        const wchar_t* nome;
-        double lunghezza;
-        const wchar_t* ingressi;
-    };
-    const Tratto tratti[] = {
-        {Acceso(m_corsie->GetCorsiaImm()), L"corsia di immissione", L"IAccLae - IImmLie",
-         m_corsie->IAccLae.GetValore() - m_corsie->IImmLie.GetValore(),
-         L"IAccVf, IAccVi, IAcca, IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2"},
-        {Acceso(m_corsie->GetCorsiaUsc()), L"corsia di uscita", L"UDecLdu - UManLmu / 2",
-         m_corsie->UDecLdu.GetValore() - 0.5 * m_corsie->UManLmu.GetValore(), L"UDecVi, UDecVf, UDeca o UManLmu"},
-    };
-    for (const Tratto& t : tratti) {
-        if (!t.acceso || !(t.lunghezza < 0)) continue;
-        const CString corsia = TranslateText(t.corsia);
-        CString riga;
-        riga.Format(TranslateText(L" - Con questi valori la %s risulta di lunghezza negativa (%s = %s): "
-                                  L"modificare %s.\r\n"),
-                    static_cast<LPCWSTR>(corsia), t.nome, static_cast<LPCWSTR>(FormattaNumero(t.lunghezza, 3)),
-                    t.ingressi);
-        m_log += riga;
-        return false;
-    }
-    return true;
+    // A length that is not a number or comes out negative, or a stretch
+    // between two records shorter than nothing (values a style file can
+    // hold, though the lane dialog refuses them), would lay the lane out
+    // backwards or record it so: the line names the lane, the value and the
+    // inputs it comes from, in the lane dialog's words. A lane that is off
+    // reads none of its values.
+    const std::optional<ValoreCorsiaNonValido> errato = PrimoValoreCorsiaNonValido(*m_corsie, false);
+    if (!errato) return true;
+    m_log += L" - " + TestoValoreCorsiaNonValido(*errato) + L"\r\n";
+    return false;
 }
 
 bool CConstrJunctor::IsolaPronta() {

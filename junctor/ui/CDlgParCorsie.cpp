@@ -4,7 +4,7 @@
 
 #include <ArxAppContext.h>
 #include <ChmHelp.h>
-#include <NumeroTesto.h>
+#include <ControlloCorsie.h>
 #include <TranslatorBinding.h>
 
 #include "Resource.h"
@@ -47,56 +47,50 @@ void CDlgParCorsie::OnOK() {
     // Values from which a lane's lengths cannot be computed (an acceleration,
     // a lateral shift or a flow of 0), or come out negative (a final speed
     // above the initial one, a deceleration typed positive, a queue that
-    // never empties), would be taken, then refused by the style file or the
-    // builder, or recorded as they are: the dialog keeps them for the user to
-    // mend, and the set stays as it was.
-    double valore = 0;
-    const int indice = corsie ? PrimaLunghezzaNonValida(*m_pSettings, valore) : -1;
-    if (indice < 0) {
+    // never empties, a stretch between two records shorter than nothing),
+    // would be taken, then refused by the style file or the builder, or
+    // recorded as they are: the dialog keeps them for the user to mend, and
+    // the set stays as it was.
+    CString testo;
+    const int corsia = corsie ? PrimoValoreNonValido(*m_pSettings, testo) : -1;
+    if (corsia < 0) {
         EndDialog(IDOK);
         return;
     }
     *corsie = prima;
-    const CString contenitore = CLanePars::DESCRITTORI[indice].contenitore;
-    CLaneParsOptionTree& albero = contenitore == L"CORSIAIMM"   ? m_otImmissione
-                                  : contenitore == L"CORSIAUSC" ? m_otUscita
-                                                                 : m_otSvoltaSx;
-    // One translation at a time: each call reuses the same buffer.
-    const CString corsia = TranslateText(contenitore == L"CORSIAIMM"   ? L"corsia di immissione"
-                                         : contenitore == L"CORSIAUSC" ? L"corsia di uscita"
-                                                                        : L"corsia di accumulo per la svolta a SX");
-    const LPCWSTR codice = CLanePars::DESCRITTORI[indice].codice;
-    CString testo;
-    if (std::isfinite(valore))
-        testo.Format(TranslateText(L"Con questi valori la %s risulta di lunghezza negativa (%s = %s): "
-                                   L"controllare velocit\u00e0, accelerazioni e portate."),
-                     static_cast<LPCWSTR>(corsia), codice, static_cast<LPCWSTR>(FormattaNumero(valore, 1)));
-    else
-        testo.Format(TranslateText(L"Con questi valori non si pu\u00f2 calcolare la %s (%s): controllare "
-                                   L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."),
-                     static_cast<LPCWSTR>(corsia), codice);
+    CLaneParsOptionTree& albero = corsia == ValoreCorsiaNonValido::kImmissione ? m_otImmissione
+                                  : corsia == ValoreCorsiaNonValido::kUscita   ? m_otUscita
+                                                                               : m_otSvoltaSx;
     AfxMessageBox(testo, MB_OK);
     if (albero.GetSafeHwnd()) albero.SetFocus();
 }
 
-int CDlgParCorsie::PrimaLunghezzaNonValida(const CJunctorSettings& settings, double& valore) {
+int CDlgParCorsie::PrimoValoreNonValido(const CJunctorSettings& settings, CString& testo) {
     if (!settings.GetParCorsie()) return -1;
     CLanePars prova = *settings.GetParCorsie();
     CJunctorSettings calcolo = settings;
     calcolo.SetParCorsie(&prova);
     calcolo.CalcolaCorsie();
-    for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i) {
-        valore = prova.Parametro(i).GetValore();
-        if (!std::isfinite(valore)) return i;
+    // What the builder refuses of a lane that is on, for each of the three:
+    // the dialog sets them whichever is on.
+    if (const std::optional<ValoreCorsiaNonValido> errato = PrimoValoreCorsiaNonValido(prova, true)) {
+        testo = TestoValoreCorsiaNonValido(*errato);
+        return errato->corsia;
     }
-    // The lengths of the stretches a lane is laid out or recorded with.
-    for (const wchar_t* codice : {L"IAccLae", L"IImmLie", L"UDecLdu", L"SAcuLaa", L"SDecLda"}) {
-        const CSingleConstrPar* p = prova.TrovaParametro(codice);
-        if (p && p->GetValore() < 0) {
-            valore = p->GetValore();
-            for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i)
-                if (&prova.Parametro(i) == p) return i;
-        }
+    // Then any other value the formulas give that is no number, which the
+    // builder does not read (a radius from a lateral shift of 0: UManR).
+    for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i) {
+        if (std::isfinite(prova.Parametro(i).GetValore())) continue;
+        const CString contenitore = CLanePars::DESCRITTORI[i].contenitore;
+        const ValoreCorsiaNonValido::Corsia corsia = contenitore == L"CORSIAIMM" ? ValoreCorsiaNonValido::kImmissione
+                                                     : contenitore == L"CORSIAUSC" ? ValoreCorsiaNonValido::kUscita
+                                                                                   : ValoreCorsiaNonValido::kSvoltaSx;
+        // One translation at a time: each call reuses the same buffer.
+        const CString nome = TranslateText(NomeCorsia(corsia));
+        testo.Format(TranslateText(L"Con questi valori non si pu\u00f2 calcolare la %s (%s): controllare "
+                                   L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."),
+                     static_cast<LPCWSTR>(nome), CLanePars::DESCRITTORI[i].codice);
+        return corsia;
     }
     return -1;
 }

@@ -20,11 +20,12 @@ public:
     void SetImpostazioni(CJunctorSettings* settings) { m_pSettings = settings; }
     void SetRisorse(HINSTANCE risorse) { m_hRisorse = risorse; }
 
-    // Once the lengths are computed from the settings' lane set: the record
-    // index of the first parameter that is no finite number, else of the
-    // first stretch length below 0 (IAccLae, IImmLie, UDecLdu, SAcuLaa,
-    // SDecLda), with its value; -1: none.
-    static int PrimaLunghezzaNonValida(const CJunctorSettings& settings, double& valore);
+    // Once the lengths are computed from the settings' lane set: the lane
+    // (ValoreCorsiaNonValido::Corsia) of the first value the leg builder
+    // would refuse of a lane that is on, checked for all three lanes, else
+    // of the first value that is no finite number, with the box's text
+    // naming it; -1: none.
+    static int PrimoValoreNonValido(const CJunctorSettings& settings, CString& testo);
 
     // The help topic of the intersection dialogs, in the module folder's help file.
     static void ApriGuida();

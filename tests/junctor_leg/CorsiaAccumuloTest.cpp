@@ -747,9 +747,11 @@ TEST_F(CorsiaTest, LaneLengthThatIsNegativeRefusesTheLegOnlyWhenTheLaneIsOn) {
         {false, true, false, &CLanePars::UManLmu, 160,
          L" - Con questi valori la corsia di uscita risulta di lunghezza negativa (UDecLdu - UManLmu / 2 = -10.000): "
          L"modificare UDecVi, UDecVf, UDeca o UManLmu.\r\n"},
-        // The entry lane off: its negative length is read by nothing.
+        // The entry lane off: its negative length is read by nothing; nor is
+        // the stretch between the records of an exit lane that is off.
         {false, false, false, &CLanePars::IAccLae, -324.074, nullptr},
         {false, true, false, &CLanePars::IAccLae, -324.074, nullptr},
+        {true, false, true, &CLanePars::UManLmu, 160, nullptr},
     };
     for (const Caso& caso : casi) {
         legs::Scenario& s = Prepara(legs::Incrocio{});

@@ -62,6 +62,10 @@ TEST_F(LaneDialog, OkStoresTheEditsAndAnnullaLeavesTheSet) {
 // the box names the lane and the quantity, the dialog stays open and the set
 // keeps its values; once the value is mended OK takes it.
 TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
+    // The left-turn tree's last rows: three pages down, at its end.
+    const wchar_t* const kSottoSvoltaSx = L"dialog 7018 scroll 7040/30000 pagedown\n"
+                                          L"dialog 7018 scroll 7040/30000 pagedown\n"
+                                          L"dialog 7018 scroll 7040/30000 pagedown\n";
     struct Case {
         const wchar_t* row;  // the row's click and the field typed into
         const wchar_t* field;
@@ -69,20 +73,39 @@ TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
         const wchar_t* wrong;
         const wchar_t* mended;
         const wchar_t* box;
+        const wchar_t* reach = L"";  // the scrolling that brings the row into view
     } cases[] = {
         {L"7038/30000 at 60,136", L"7038/30000/7/1000", 4, L"0", L"2",  // IAcca
-         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae): controllare "
-         L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae = inf): modificare IAccVf, "
+         L"IAccVi o IAcca."},
         {L"7039/30000 at 60,115", L"7039/30000/6/1000", 26, L"0", L"2",  // UManb
          L"Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UManR): controllare "
          L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
         {L"7040/30000 at 60,115", L"7040/30000/6/1000", 35, L"0", L"900",  // SAcuQ1; any flow below 497 gives no k
-         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuEs): "
-         L"controllare velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuLaa = -nan): "
+         L"modificare SAcuT, SAcuQ1, SAcuQ2 o SAcuLv."},
         // A final speed below the initial one: the acceleration stretch would be negative.
         {L"7038/30000 at 60,115", L"7038/30000/6/1000", 3, L"120", L"40",  // IAccVi
-         L"Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae = -169.8): "
-         L"controllare velocit\u00e0, accelerazioni e portate."},
+         L"Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae = -169.753): "
+         L"modificare IAccVf, IAccVi o IAcca."},
+        // A manoeuvre length typed negative, or one that runs past the
+        // deceleration stretch (half of it lies along that stretch): the
+        // exit lane's records would come out of their order.
+        {L"7039/30000 at 60,94", L"7039/30000/5/1000", 25, L"-20", L"20",  // UManLmu
+         L"Con questi valori la corsia di uscita risulta di lunghezza negativa (UManLmu = -20.000): "
+         L"modificare UManLmu."},
+        {L"7039/30000 at 60,94", L"7039/30000/5/1000", 25, L"500", L"20",  // UManLmu
+         L"Con questi valori la corsia di uscita risulta di lunghezza negativa (UDecLdu - UManLmu / 2 = -120.370): "
+         L"modificare UDecVi, UDecVf, UDeca o UManLmu."},
+        // An initial speed next to the final one: the acceleration stretch
+        // shorter than the merging one.
+        {L"7038/30000 at 60,115", L"7038/30000/6/1000", 3, L"99", L"40",  // IAccVi
+         L"Con questi valori la corsia di immissione risulta di lunghezza negativa (IAccLae - IImmLie = -22.164): "
+         L"modificare IAccVf, IAccVi, IAcca, IImmVi, IImmV, IImma, IImmd, IImmQ1 o IImmQ2."},
+        // A connection speed typed negative: the connecting stretch would be negative.
+        {L"7040/30000 at 60,88", L"7040/30000/17/1000", 52, L"-50", L"50",  // SRacVp
+         L"Con questi valori la corsia di accumulo per la svolta a SX risulta di lunghezza negativa (SRacLva = -36.742): "
+         L"modificare SRacVp o SRacd1.", kSottoSvoltaSx},
     };
     for (const Case& c : cases) {
         const std::string name(c.field, c.field + std::wcslen(c.field));
@@ -91,9 +114,9 @@ TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
         const std::vector<double> before = Valori(fresh.corsie);
         CDlgParCorsie dlg;
         dlg.SetImpostazioni(&fresh.settings);
-        Script(std::wstring(L"dialog 7018 click ") + c.row + L"\ndialog 7018 set " + c.field + L" " + c.wrong + L"\n" +
-               L"dialog 7018 click 1\n" + L"dialog 7018 click " + c.row + L"\ndialog 7018 set " + c.field +
-               L" " + c.mended + L"\ndialog 7018 click 1\n");
+        Script(std::wstring(c.reach) + L"dialog 7018 click " + c.row + L"\ndialog 7018 set " + c.field + L" " +
+               c.wrong + L"\n" + L"dialog 7018 click 1\n" + c.reach + L"dialog 7018 click " + c.row +
+               L"\ndialog 7018 set " + c.field + L" " + c.mended + L"\ndialog 7018 click 1\n");
         vplat::MessageBoxes::Clear();
         EXPECT_EQ(dlg.DoModal(), IDOK) << name;
         EXPECT_TRUE(Mismatches().empty()) << name;
