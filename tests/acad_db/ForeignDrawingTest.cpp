@@ -1,10 +1,10 @@
 // Drawings written by other DXF tools: their ways of writing the same
 // drawing read as that drawing, and what they hold beyond the model comes
 // back on saving.
+#include <cctype>
 #include <fstream>
 #include <unistd.h>
 #include <map>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -98,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         Way{"CommentFirstCrOnly", [](const std::string& s) { return Replace("999\nx\n" + s, "\n", "\r"); }},
         // Numbers with a sign "+": reals, integers, coordinates.
         Way{"PlusSigns", [](const std::string& s) {
-                std::string t = std::regex_replace(s, std::regex("\n( 10| 20| 70| 40| 62)\n([0-9])"), "\n$1\n+$2");
+                std::string t = s;
+                for (const std::string code : {" 10", " 20", " 70", " 40", " 62"}) {
+                    const std::string tag = "\n" + code + "\n";
+                    for (size_t at = t.find(tag); at != std::string::npos; at = t.find(tag, at + 1)) {
+                        const size_t value = at + tag.size();
+                        if (value < t.size() && std::isdigit(static_cast<unsigned char>(t[value])))
+                            t.insert(value, "+");
+                    }
+                }
                 return t;
             }}),
     [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
