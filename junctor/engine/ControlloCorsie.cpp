@@ -71,7 +71,9 @@ std::optional<ValoreCorsiaNonValido> PrimoValoreCorsiaNonValido(const CLanePars&
             const CSingleConstrPar& parametro = c.*v.parametro;
             const double valore = parametro.GetValore();
             const bool valido = std::isfinite(valore) && (!v.ingressi || valore >= 0);
-            if (!valido) return ValoreCorsiaNonValido{g.corsia, v.codice, valore, parametro.GetValoreTesto(), v.ingressi};
+            if (!valido)
+                return ValoreCorsiaNonValido{g.corsia, v.codice, valore,
+                                             TestoValoreMessaggio(valore, parametro.GetValoreTesto()), v.ingressi};
         }
     }
     // The stretches between a lane's records: the entry lane's from s1 to s2
@@ -93,7 +95,8 @@ std::optional<ValoreCorsiaNonValido> PrimoValoreCorsiaNonValido(const CLanePars&
     };
     for (const Tratto& t : tratti) {
         if (t.acceso && t.lunghezza < 0)
-            return ValoreCorsiaNonValido{t.corsia, t.nome, t.lunghezza, FormattaNumero(t.lunghezza, 3), t.ingressi};
+            return ValoreCorsiaNonValido{t.corsia, t.nome, t.lunghezza, TestoValoreMessaggio(t.lunghezza, FormattaNumero(t.lunghezza, 3)),
+                                         t.ingressi};
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "NumeroTesto.h"
 
+#include "TranslatorBinding.h"
+
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -27,6 +29,10 @@ CString FormattaNumeroCon(LPCWSTR formato, double valore) {
     wchar_t testo[lunghezza];
     if (_swprintf_s_l(testo, lunghezza, formato, LocaleC(), valore) < 0) testo[0] = 0;
     return CString(testo);
+}
+
+CString TestoValoreMessaggio(double valore, const CString& testoValore) {
+    return std::isfinite(valore) ? testoValore : CString(TranslateText(L"non calcolabile"));
 }
 
 CString FormattaNumero(double valore, int decimali) {

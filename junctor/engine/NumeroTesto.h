@@ -10,6 +10,11 @@
 // Decimals are taken within 0..15.
 CString FormattaNumero(double valore, int decimali);
 
+// A value as a message shows it to the user: its value text, or, for a value
+// that is not a finite number, the translated "non calcolabile" (never "-nan"
+// or "inf", which say nothing to a designer).
+CString TestoValoreMessaggio(double valore, const CString& testoValore);
+
 // The number formatted with one printf conversion ("%g", "%.0f" ...) under the
 // C numeric rules; empty when the conversion would not fit its text.
 CString FormattaNumeroCon(LPCWSTR formato, double valore);

@@ -132,6 +132,7 @@ bool CCmdJunctor::SelezionaStrade(const wchar_t* nomePrincipale, const ads_name 
         asseP[1] = entitaPrincipale[1];
     } else if (!SelezionaTracciato(CString(TranslateText(L"Selezionare la strada principale: ")), asseP,
                                    principale)) {
+        m_log += TranslateText(L"Selezione annullata: nessuna strada principale scelta. \r\n");
         return false;
     }
     if (!secondaria.IsEmpty()) {
@@ -139,6 +140,7 @@ bool CCmdJunctor::SelezionaStrade(const wchar_t* nomePrincipale, const ads_name 
         asseS[1] = entitaSecondaria[1];
     } else if (!SelezionaTracciato(CString(TranslateText(L"Selezionare la strada secondaria: ")), asseS,
                                    secondaria)) {
+        m_log += TranslateText(L"Selezione annullata: nessuna strada secondaria scelta. \r\n");
         return false;
     }
 

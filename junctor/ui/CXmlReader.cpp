@@ -102,7 +102,7 @@ void CXmlReader::SegnalaErroreCaricamento(IXMLDOMDocument* pDom, LPCWSTR text) {
     BSTR bstrReason = nullptr;
     HRCALL(kSource, pDom->get_parseError(&pXMLErr), L"dom->get_parseError: ", goto clean);
     HRCALL(kSource, pXMLErr->get_reason(&bstrReason), L"parseError->get_reason: ", goto clean);
-    SegnalaErrore(L"%s %s\n", text, bstrReason ? bstrReason : L"");
+    SegnalaErroreLettura(L"%s %s\n", text, bstrReason ? bstrReason : L"");
 clean:
     SysFreeString(bstrReason);
     if (pXMLErr) pXMLErr->Release();
@@ -111,12 +111,34 @@ clean:
 void CXmlReader::SegnalaErrore(LPCWSTR format, ...) {
     va_list args;
     va_start(args, format);
+    Segnala(false, format, args);
+    va_end(args);
+}
+
+void CXmlReader::SegnalaErroreLettura(LPCWSTR format, ...) {
+    va_list args;
+    va_start(args, format);
+    Segnala(true, format, args);
+    va_end(args);
+}
+
+void CXmlReader::Segnala(bool lettura, LPCWSTR format, va_list args) {
     CString report;
     report.FormatV(format, args);
-    va_end(args);
     // Bounded: a longer report is cut to the buffer.
     std::wcsncpy(g_szReport, report, _countof(g_szReport) - 1);
     g_szReport[_countof(g_szReport) - 1] = L'\0';
     OutputDebugStringW(g_szReport);
-    AfxMessageBox(g_szReport, MB_OK);
+    if (!lettura) {
+        AfxMessageBox(g_szReport, MB_OK);
+        return;
+    }
+    // The platform's own words stay below, for whoever looks into the cause.
+    CString testo;
+    testo.Format(TranslateText(L"Impossibile leggere il file degli stili \"%s\": controllare che esista e che sia "
+                               L"un file XML valido, poi riprovare."),
+                 static_cast<LPCWSTR>(GetPercorso()));
+    testo += L"\n";
+    testo += g_szReport;
+    AfxMessageBox(testo, MB_OK);
 }

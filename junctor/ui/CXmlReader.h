@@ -27,10 +27,17 @@ protected:
     // Formats the report into the shared buffer, sends it to the debugger
     // output and shows it in a message box.
     void SegnalaErrore(LPCWSTR format, ...);
+    // The same for a file that could not be read: the box first says, in the
+    // user's words, which file failed and what to do; the report follows.
+    void SegnalaErroreLettura(LPCWSTR format, ...);
     void RilasciaDocumento();
     // The path the document was loaded from.
     CString GetPercorso() const;
 
+private:
+    void Segnala(bool lettura, LPCWSTR format, va_list args);
+
+protected:
     VARIANT m_xmlFilePath;
     IXMLDOMDocument* m_pXMLDom;
     bool m_bCaricato;
@@ -46,7 +53,7 @@ protected:
     do {                                                                                          \
         HRESULT hrCall_ = (call);                                                                 \
         if (FAILED(hrCall_)) {                                                                    \
-            SegnalaErrore(XMLREADER_REPORT_FORMAT, source, __LINE__, text, static_cast<unsigned>(hrCall_), \
+            SegnalaErroreLettura(XMLREADER_REPORT_FORMAT, source, __LINE__, text, static_cast<unsigned>(hrCall_), \
                           XMLREADER_WIDEN(#call));                                                \
             onFailure;                                                                            \
         }                                                                                         \

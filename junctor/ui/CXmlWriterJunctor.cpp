@@ -1,5 +1,7 @@
 #include "CXmlWriterJunctor.h"
 
+#include <cmath>
+
 #include <NumeroTesto.h>
 #include <TranslatorBinding.h>
 
@@ -99,14 +101,18 @@ void CXmlWriterJunctor::Verifica(IXMLDOMNode* root) {
     }
     // A value text the reader would refuse would make the whole file
     // unreadable: nothing is written then.
-    if (m_nModo == MODO_IMPOSTAZIONI) VerificaNumero(L"INCREMENTO_SPIN", m_pSettings->GetIncrementoTesto());
+    if (m_nModo == MODO_IMPOSTAZIONI)
+        VerificaNumero(L"INCREMENTO_SPIN", m_pSettings->GetIncremento(), m_pSettings->GetIncrementoTesto());
     if (m_nModo == MODO_AGGIUNGI || m_nModo == MODO_SOVRASCRIVI) {
         for (int k = 0; k < CConstrPars::NUMERO_IN_FILE; ++k) {
             const int i = CConstrPars::ORDINE_FILE[k];
-            VerificaNumero(CConstrPars::DESCRITTORI[i].codice, m_pParametri->Parametro(i).GetValoreTesto());
+            const CSingleConstrPar& p = m_pParametri->Parametro(i);
+            VerificaNumero(CConstrPars::DESCRITTORI[i].codice, p.GetValore(), p.GetValoreTesto());
         }
-        for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i)
-            VerificaNumero(CLanePars::DESCRITTORI[i].codice, m_pCorsie->Parametro(i).GetValoreTesto());
+        for (int i = 0; i < CLanePars::NUMERO_PARAMETRI; ++i) {
+            const CSingleConstrPar& p = m_pCorsie->Parametro(i);
+            VerificaNumero(CLanePars::DESCRITTORI[i].codice, p.GetValore(), p.GetValoreTesto());
+        }
     }
     if (m_nModo == MODO_SOVRASCRIVI) {
         // Overwriting a style the file does not hold would lose the edits.
@@ -125,11 +131,15 @@ void CXmlWriterJunctor::Verifica(IXMLDOMNode* root) {
     }
 }
 
-void CXmlWriterJunctor::VerificaNumero(LPCWSTR codice, const CString& testo) {
-    double valore = 0;
-    if (LeggiNumeroCompleto(testo, valore)) return;
-    m_strErrore.Format(L"The value of a parameter is not a number a style file can hold: %s \"%s\".", codice,
-                       (LPCWSTR)testo);
+void CXmlWriterJunctor::VerificaNumero(LPCWSTR codice, double valore, const CString& testo) {
+    double letto = 0;
+    if (LeggiNumeroCompleto(testo, letto)) return;
+    // A finite value whose text does not read back (it rounds past the
+    // largest number) is shown as written.
+    const CString mostrato = std::isfinite(valore) ? L"\"" + testo + L"\"" : TestoValoreMessaggio(valore, testo);
+    m_strErrore.Format(TranslateText(L"il valore del parametro %s (%s) non si pu\u00f2 scrivere nel file degli "
+                                     L"stili: modificare i valori da cui dipende e salvare di nuovo."),
+                       codice, static_cast<LPCWSTR>(mostrato));
     m_domWriter.Fallisci(m_strErrore);
 }
 
@@ -189,8 +199,22 @@ bool CXmlWriterJunctor::ProcessRoot(IXMLDOMNode* root) {
         else m_domWriter.SalvaCome(m_strUscita);
         return true;
     } catch (int) {
+        // The failure in the user's words, naming the file; a text of the
+        // platform's follows on its own line, for whoever looks into the cause.
         CString testo = L"Errore nel salvataggio: ";
-        if (m_domWriter.GetTestoErrore()) testo += m_domWriter.GetTestoErrore();
+        const CString file = m_bInPlace ? GetPercorso() : m_strUscita;
+        const LPCWSTR causa = m_domWriter.GetTestoErrore();
+        if (causa && *causa) {
+            CString frase;
+            if (m_strErrore == causa)
+                frase.Format(TranslateText(L"%s Il file degli stili \"%s\" \u00e8 rimasto com'era."),
+                             static_cast<LPCWSTR>(m_strErrore), static_cast<LPCWSTR>(file));
+            else
+                frase.Format(TranslateText(L"impossibile scrivere il file degli stili \"%s\", che \u00e8 rimasto "
+                                           L"com'era: correggere la causa indicata qui sotto e salvare di nuovo.\n%s"),
+                             static_cast<LPCWSTR>(file), causa);
+            testo += frase;
+        }
         AfxMessageBox(testo, MB_OK);
         return false;
     }

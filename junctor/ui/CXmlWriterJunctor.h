@@ -32,7 +32,7 @@ private:
     // The checks made before anything is built; each failure ends the run.
     void Verifica(IXMLDOMNode* root);
     // Fails the run when a value text would not read back as a finite number.
-    void VerificaNumero(LPCWSTR codice, const CString& testo);
+    void VerificaNumero(LPCWSTR codice, double valore, const CString& testo);
     // Reading the input document: here a failed call ends the run, as a
     // misread node would otherwise be dropped from the file.
     CString NomeInput(IXMLDOMNode* node);

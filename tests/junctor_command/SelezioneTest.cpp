@@ -126,15 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
                    L"Nessuna intersezione (reale o apparente) tra i tracciati selezionati. \r\n"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(SelezioneTest, CancelledPromptShowsTheFirstLineOnly) {
+// A cancelled prompt shows the box with the road whose pick was cancelled,
+// never the heading alone.
+TEST_F(SelezioneTest, CancelledPromptNamesTheCancelledPick) {
     Disegna(Principale());
     Disegna(Secondaria({0, -150, 0}, {0, 150, 0}));
-    for (const wchar_t* script : {L"tracciato <cancel>\n", L"tracciato SS 1\ntracciato <cancel>\n"}) {
+    const struct {
+        const wchar_t* script;
+        const wchar_t* riga;
+    } casi[] = {
+        {L"tracciato <cancel>\n", L"Selezione annullata: nessuna strada principale scelta. \r\n"},
+        {L"tracciato SS 1\ntracciato <cancel>\n", L"Selezione annullata: nessuna strada secondaria scelta. \r\n"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(U8(caso.script));
         vplat::MessageBoxes::Clear();
         CCmdJunctor c;
-        Seleziona(c, script);
+        Seleziona(c, caso.script);
         ASSERT_EQ(Messaggi().size(), 1u);
-        EXPECT_EQ(Messaggi()[0].text, kTesta);
+        EXPECT_EQ(Messaggi()[0].text, kTesta + caso.riga);
         EXPECT_EQ(c.GetPrincipale(), nullptr);
     }
 }

@@ -703,7 +703,7 @@ TEST_F(CorsiaTest, BuildRefusesALaneValueThatIsNotANumber) {
     EXPECT_EQ(std::wstring(b.GetLog()),
               L"\r\nVerso della strada: In\r\nLettura degli elementi della strada...\r\n"
               L" - Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuLaa = "
-              + std::wstring(c.SAcuLaa.GetValoreTesto()) + L"): modificare SAcuT, SAcuQ1, SAcuQ2 o SAcuLv.\r\nErrore!\r\n");
+              L"non calcolabile): modificare SAcuT, SAcuQ1, SAcuQ2 o SAcuLv.\r\nErrore!\r\n");
     EXPECT_TRUE(RecordsNelDisegno(1513, 22054, L"4321").empty());
     EXPECT_TRUE(Disegnate(L"rCIOUT").empty());
 }
@@ -736,7 +736,7 @@ TEST_F(CorsiaTest, LaneLengthThatIsNegativeRefusesTheLegOnlyWhenTheLaneIsOn) {
          L" - Con questi valori la corsia di accumulo per la svolta a SX risulta di lunghezza negativa "
          L"(SRacLva = -0.500): modificare SRacVp o SRacd1.\r\n"},
         {false, true, false, &CLanePars::UDecLdu, INFINITY,
-         L" - Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UDecLdu = inf): modificare UDecVi, "
+         L" - Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UDecLdu = non calcolabile): modificare UDecVi, "
          L"UDecVf o UDeca.\r\n"},
         // Each length sound, but the stretch between two records shorter
         // than nothing (IAccLae 90, UDecLdu 70): the records would come out

@@ -76,13 +76,13 @@ TEST_F(LaneDialog, OkRefusesValuesALaneCannotBeComputedFrom) {
         const wchar_t* reach = L"";  // the scrolling that brings the row into view
     } cases[] = {
         {L"7038/30000 at 60,136", L"7038/30000/7/1000", 4, L"0", L"2",  // IAcca
-         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae = inf): modificare IAccVf, "
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di immissione (IAccLae = non calcolabile): modificare IAccVf, "
          L"IAccVi o IAcca."},
         {L"7039/30000 at 60,115", L"7039/30000/6/1000", 26, L"0", L"2",  // UManb
          L"Con questi valori non si pu\u00f2 calcolare la corsia di uscita (UManR): controllare "
          L"velocit\u00e0, accelerazioni, portate e spostamenti laterali."},
         {L"7040/30000 at 60,115", L"7040/30000/6/1000", 35, L"0", L"900",  // SAcuQ1; any flow below 497 gives no k
-         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuLaa = -nan): "
+         L"Con questi valori non si pu\u00f2 calcolare la corsia di accumulo per la svolta a SX (SAcuLaa = non calcolabile): "
          L"modificare SAcuT, SAcuQ1, SAcuQ2 o SAcuLv."},
         // A final speed below the initial one: the acceleration stretch would be negative.
         {L"7038/30000 at 60,115", L"7038/30000/6/1000", 3, L"120", L"40",  // IAccVi

@@ -182,7 +182,8 @@ TEST_F(MainDialogCrossing, DisegnaWithoutTheStyleFileStillCloses) {
     EXPECT_TRUE(Mismatches().empty());
     EXPECT_EQ(dlg.GetCodice(), 1);
     ASSERT_EQ(vplat::MessageBoxes::All().size(), 1u);
-    EXPECT_EQ(vplat::MessageBoxes::All()[0].text.rfind(L"Impossibile caricare il file xml", 0), 0u);
+    EXPECT_EQ(vplat::MessageBoxes::All()[0].text.rfind(L"Impossibile leggere il file degli stili \"", 0), 0u);
+    EXPECT_NE(vplat::MessageBoxes::All()[0].text.find(L"\nImpossibile caricare il file xml"), std::wstring::npos);
     EXPECT_EQ(Out()->GetSelezionata(), 1);
     EXPECT_EQ(In()->GetSelezionata(), 0);
     EXPECT_FALSE(std::filesystem::exists(cartella.File()));

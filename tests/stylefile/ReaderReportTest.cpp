@@ -30,14 +30,17 @@ protected:
         EXPECT_EQ(vplat::Com::LiveObjects(), m_objects);
         vplat::Com::Reset();
     }
-    // The one report shown, also sent to the debugger output.
-    std::wstring OnlyReport() {
+    // The one report of a file that could not be read, sent to the debugger
+    // output; the box shows it below a sentence naming the file and what to do.
+    std::wstring OnlyReport(const std::wstring& file) {
         const auto& boxes = vplat::MessageBoxes::All();
         EXPECT_EQ(boxes.size(), 1u);
         if (boxes.empty()) return L"";
         EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
-        EXPECT_EQ(vplat::DebugOutput::Text(), boxes[0].text);
-        return boxes[0].text;
+        const std::wstring frase = L"Impossibile leggere il file degli stili \"" + file +
+                                   L"\": controllare che esista e che sia un file XML valido, poi riprovare.\n";
+        EXPECT_EQ(boxes[0].text, frase + vplat::DebugOutput::Text());
+        return vplat::DebugOutput::Text();
     }
 
     ScratchFolder m_dir;
@@ -73,7 +76,7 @@ TEST_F(ReaderReport, ParseFailureShowsTheReason) {
         EXPECT_FALSE(reader.Carica(m_dir.WidePath(file).c_str()));
         EXPECT_FALSE(reader.HasDocument());
         EXPECT_EQ(vplat::Com::InitCount(), 0);
-        std::wstring report = OnlyReport();
+        std::wstring report = OnlyReport(m_dir.WidePath(file));
         EXPECT_EQ(report.rfind(L"Impossibile caricare il file xml - Failed to load DOM. ", 0), 0u);
         EXPECT_NE(report.find(reasonPart), std::wstring::npos);
         EXPECT_EQ(report.back(), L'\n');
@@ -126,7 +129,7 @@ TEST_F(ReaderReport, EveryFailingCallIsReported) {
         EXPECT_FALSE(reader.Carica(m_dir.WidePath(c.file).c_str()));
         EXPECT_FALSE(reader.HasDocument());
         EXPECT_EQ(vplat::Com::InitCount(), 0);
-        std::wstring report = OnlyReport();
+        std::wstring report = OnlyReport(m_dir.WidePath(c.file));
         EXPECT_EQ(report.rfind(L"xmlreader:", 0), 0u) << std::string(report.begin(), report.end());
         std::wstring tail = std::wstring(L"  HRCALL Failed: ") + c.text + L"\n  0x80004005 = " + c.code + L"\n";
         ASSERT_GE(report.size(), tail.size());
@@ -145,7 +148,7 @@ TEST_F(ReaderReport, LongReportIsBounded) {
     for (int i = 0; i < 8; ++i) deep /= longName;  // 1600 characters that do not exist
     CProbeReader reader;
     EXPECT_FALSE(reader.Carica((deep / "Junctor.xml").wstring().c_str()));
-    std::wstring report = OnlyReport();
+    std::wstring report = OnlyReport((deep / "Junctor.xml").wstring());
     EXPECT_EQ(report.size(), 999u);
     EXPECT_EQ(report.rfind(L"Impossibile caricare il file xml", 0), 0u);
 }

@@ -334,9 +334,15 @@ TEST_F(Reader, MalformedAndMissingFilesAreReported) {
     EXPECT_FALSE(Leggi(m_dir.Path("altro.xml"), m));
     const auto& boxes = vplat::MessageBoxes::All();
     ASSERT_EQ(boxes.size(), 2u);
-    for (const auto& box : boxes)
-        EXPECT_EQ(box.text.rfind(L"Impossibile caricare il file xml - Failed to load DOM. ", 0), 0u);
-    EXPECT_NE(boxes[1].text.find(L"altro.xml"), std::wstring::npos);
+    // First which file failed and what to do, in the user's words; then the
+    // platform's report.
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text.rfind(L"Impossibile leggere il file degli stili \"", 0), 0u);
+        EXPECT_NE(box.text.find(L"\": controllare che esista e che sia un file XML valido, poi riprovare.\n"
+                                L"Impossibile caricare il file xml - Failed to load DOM. "),
+                  std::wstring::npos);
+    }
+    EXPECT_NE(boxes[1].text.find(L"altro.xml\""), std::wstring::npos);
 }
 
 // An external entity or DTD is not resolved; a value that holds such an
@@ -372,12 +378,16 @@ TEST_F(Reader, FailingChildListIsReported) {
     vplat::DomCalls::FailCall(1, E_OUTOFMEMORY);
     EXPECT_FALSE(reader.Process());
     ASSERT_EQ(vplat::MessageBoxes::All().size(), 1u);
-    std::wstring report = vplat::MessageBoxes::All()[0].text;
+    // The file named in the user's words first, the report below it.
+    const std::wstring box = vplat::MessageBoxes::All()[0].text;
+    const std::wstring report = vplat::DebugOutput::Text();
+    EXPECT_EQ(box, L"Impossibile leggere il file degli stili \"" + m_dir.WidePath("Junctor.xml") +
+                       L"\": controllare che esista e che sia un file XML valido, poi riprovare.\n" + report)
+        << Narrow(box);
     EXPECT_EQ(report.rfind(L"xmlreaderjunctor:", 0), 0u);
     EXPECT_NE(report.find(L"  HRCALL Failed: get_childNodes\n  0x8007000e = m_pXMLDom->get_childNodes (&lista)\n"),
               std::wstring::npos)
         << Narrow(report);
-    EXPECT_EQ(vplat::DebugOutput::Text(), report);
 }
 
 }  // namespace

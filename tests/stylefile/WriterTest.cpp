@@ -387,15 +387,15 @@ TEST_F(Writer, ValuesThatWouldNotReadBackAreNeverWritten) {
         const wchar_t* named;  // null: the run succeeds
     } cases[] = {
         {1, [](Modello& m) { m.pars.h.SetValore(31.5); }, nullptr},
-        {1, [inf](Modello& m) { m.pars.h.SetValore(-inf); }, L"h \"-inf\""},
-        {2, [](Modello& m) { m.corsie.IAccVf.SetValore(std::nan("")); }, L"IAccVf"},
+        {1, [inf](Modello& m) { m.pars.h.SetValore(-inf); }, L"h (non calcolabile)"},
+        {2, [](Modello& m) { m.corsie.IAccVf.SetValore(std::nan("")); }, L"IAccVf (non calcolabile)"},
         // Finite in radians, not in the degrees it is written in.
         {1, [](Modello& m) {
              m.pars.SetUnitaAngoli(0);
              m.pars.a2e.CSingleConstrPar::SetValore(1e307);
-         }, L"a2e \"inf\""},
-        {1, [](Modello& m) { m.pars.b1.SetValore(std::numeric_limits<double>::max()); }, L"b1 \"1.798e+308\""},
-        {0, [inf](Modello& m) { m.settings.SetIncremento(inf); }, L"INCREMENTO_SPIN"},
+         }, L"a2e (non calcolabile)"},
+        {1, [](Modello& m) { m.pars.b1.SetValore(std::numeric_limits<double>::max()); }, L"b1 (\"1.798e+308\")"},
+        {0, [inf](Modello& m) { m.settings.SetIncremento(inf); }, L"INCREMENTO_SPIN (non calcolabile)"},
     };
     for (const Case& c : cases) {
         vplat::MessageBoxes::Clear();
@@ -411,11 +411,13 @@ TEST_F(Writer, ValuesThatWouldNotReadBackAreNeverWritten) {
         EXPECT_EQ(ReadFile(m_file), kSmall);
         auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].rfind(L"Errore nel salvataggio: The value of a parameter is not a number a style file can hold: ",
-                                 0),
-                  0u)
+        // In the user's words only: the parameter, what to do, the file kept.
+        EXPECT_EQ(boxes[0], std::wstring(L"Errore nel salvataggio: il valore del parametro ") + c.named +
+                                L" non si pu\u00f2 scrivere nel file degli stili: modificare i valori da cui dipende "
+                                L"e salvare di nuovo. Il file degli stili \"" +
+                                m_file.wstring() + L"\" \u00e8 rimasto com'era.")
             << Narrow(boxes[0]);
-        EXPECT_NE(boxes[0].find(c.named), std::wstring::npos) << Narrow(boxes[0]);
+        EXPECT_EQ(boxes[0].find(L"nan"), std::wstring::npos) << Narrow(boxes[0]);
     }
 }
 
@@ -463,7 +465,10 @@ TEST_F(Writer, FailedSaveLeavesTheOriginal) {
     EXPECT_EQ(ReadFile(m_file), kSmall);
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("JunctorPV.xml/occupata")));
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
-    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Errore nel salvataggio: Unable to save updated XML document."});
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"Errore nel salvataggio: impossibile scrivere il file degli stili \"" +
+                                                 m_dir.WidePath("JunctorPV.xml") +
+                                                 L"\", che \u00e8 rimasto com'era: correggere la causa indicata qui "
+                                                 L"sotto e salvare di nuovo.\nUnable to save updated XML document."});
 }
 
 // The style folder is wherever the module is installed: a folder named with
@@ -528,7 +533,14 @@ TEST_F(Writer, EveryFailingCallIsReported) {
                     ASSERT_EQ(boxes.size(), 2u) << "call " << i;
                     EXPECT_EQ(boxes[0], L"Impossibile salvare: errore in inizializzazione.");
                 }
-                texts.insert(boxes.back().substr(prefix.size()));
+                // The platform's text stands on its own line below the user's sentence.
+                const size_t riga = boxes.back().rfind(L'\n');
+                if (boxes.back().size() > prefix.size()) {
+                    ASSERT_NE(riga, std::wstring::npos) << Narrow(boxes.back());
+                    EXPECT_NE(boxes.back().find(L"che \u00e8 rimasto com'era"), std::wstring::npos);
+                }
+                texts.insert(riga == std::wstring::npos ? boxes.back().substr(prefix.size())
+                                                        : boxes.back().substr(riga + 1));
             } else {
                 EXPECT_NE(boxes.back().find(L"HRCALL Failed"), std::wstring::npos) << Narrow(boxes.back());
             }
