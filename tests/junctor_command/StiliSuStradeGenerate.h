@@ -136,6 +136,19 @@ const wchar_t* const kCodiciRamo[] = {L"rCIG", L"rBIG", L"rCEIN", L"rBEIN", L"rC
 class StiliSuStradeGenerate : public ComandoTest {
 protected:
     // The style file as the command reads it: settings, list and legend.
+    // On request (a folder in the environment variable) the case's drawing
+    // is saved there, to be looked at.
+    void SalvaSeRichiesto(const char* variabile, const std::string& nome) {
+        const char* cartella = std::getenv(variabile);
+        if (!cartella) return;
+        std::string file = nome;
+        for (char& ch : file)
+            if (ch == ' ' || ch == '/') ch = '_';
+        std::wstring errore;
+        EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + file + ".dxf", m_db.get(), &errore))
+            << U8(errore);
+    }
+
     void CaricaFile() {
         m_stili = std::make_unique<CConstrStylesMgr>();
         m_pars = std::make_unique<CConstrPars>();
@@ -460,15 +473,7 @@ protected:
         s.Principale()->Chiudi();
         for (CSecondariaJunctor* ramo : {s.Ramo(), s.Uscita()})
             if (ramo) ramo->Chiudi();
-        // On request each case's drawing is saved, to be looked at.
-        if (const char* cartella = std::getenv("VORTANA_RAMI_DXF")) {
-            std::string file = nome;
-            for (char& ch : file)
-                if (ch == ' ' || ch == '/') ch = '_';
-            std::wstring errore;
-            EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + file + ".dxf", m_db.get(), &errore))
-                << U8(errore);
-        }
+        SalvaSeRichiesto("VORTANA_RAMI_DXF", nome);
     }
 
     // A leg's polylines as texts (the record but for the id and the roads'
@@ -672,15 +677,7 @@ protected:
             std::printf("%s\n%s\n", nome.c_str(), U8(log).c_str());
         s.Principale()->Chiudi();
         s.Ramo()->Chiudi();
-        // On request each case's drawing is saved, to be looked at.
-        if (const char* cartella = std::getenv("VORTANA_FORME_DXF")) {
-            std::string file = nome;
-            for (char& ch : file)
-                if (ch == ' ' || ch == '/') ch = '_';
-            std::wstring errore;
-            EXPECT_TRUE(vplat::WriteDxfFile(std::string(cartella) + "/" + file + ".dxf", m_db.get(), &errore))
-                << U8(errore);
-        }
+        SalvaSeRichiesto("VORTANA_FORME_DXF", nome);
     }
 
     // A shape's figures on the test's output.
