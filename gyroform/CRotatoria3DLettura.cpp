@@ -139,8 +139,8 @@ void CRotatoria3D::prendiModelliVivi(const CString& pianta, std::map<std::wstrin
     IEntityUtils* utils = Ombrix::GetEntityUtils();
     AcDbDatabase* disegno = ZylDatabase().GetAcDbDatabase();
     for (CRotatoria3D* altro : Modelli()) {
-        if (altro == this || altro->m_sostituito || altro->m_nomePianta != pianta || !altro->m_blocco.Esiste() ||
-            altro->m_blocco.GetObjectId().database() != disegno)
+        if (altro == this || altro->m_sostituito || !gyroform::StessoNome(altro->m_nomePianta, pianta) ||
+            !altro->m_blocco.Esiste() || altro->m_blocco.GetObjectId().database() != disegno)
             continue;
         // The alignments its edges were exported as, for the edges read again.
         for (CCiglio3D* c : Oggetti<CCiglio3D>(altro->m_cigli)) {

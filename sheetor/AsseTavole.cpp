@@ -94,22 +94,6 @@ datipoli* AsseTavole::Copia(int da, int a) const {
     return testa;
 }
 
-bool AsseTavole::PrimoIncrocio(const ads_point da, const ads_point a, ads_point punto) const {
-    // The crossing nearest the probe's start is its first along it.
-    const AcGePoint3dArray incroci = Incroci(da, a);
-    bool trovato = false;
-    double migliore = 0;
-    for (int k = 0; k < incroci.length(); ++k) {
-        const double d = std::hypot(incroci[k].x - da[X], incroci[k].y - da[Y]);
-        if (!trovato || d < migliore) {
-            trovato = true;
-            migliore = d;
-            punto[X] = incroci[k].x, punto[Y] = incroci[k].y, punto[Z] = incroci[k].z;
-        }
-    }
-    return trovato;
-}
-
 AcGePoint3dArray AsseTavole::Incroci(const ads_point da, const ads_point a) const {
     const Scatola s{std::min(da[X], a[X]), std::min(da[Y], a[Y]), std::max(da[X], a[X]), std::max(da[Y], a[Y])};
     datipoli *sonda = nullptr, *coda = nullptr;

@@ -14,9 +14,6 @@ public:
     // The alignment's plan list stays the caller's and must outlive this.
     explicit AsseTavole(const datipoli* asse);
 
-    // The first crossing along the probe from `da` to `a` with the alignment
-    // (as Inters_2_DATIPOLI_2D orders them); false when there is none.
-    bool PrimoIncrocio(const ads_point da, const ads_point a, ads_point punto) const;
     // Every crossing of the segment from `da` to `a` with the alignment.
     AcGePoint3dArray Incroci(const ads_point da, const ads_point a) const;
     // The alignment's first vertex, or null.

@@ -36,6 +36,18 @@ protected:
         return static_cast<CPuntoVertice*>(Membri(c->getPunti(8)).at(static_cast<size_t>(i)));
     }
     static double Z(CCiglio3D* c, double prog) { return elevazioni::Quota(c, prog); }
+    // The largest change of grade from one centimetre to the next between
+    // two chainages: a kink or a wiggle shows in it, a vertical curve not.
+    static double SaltoDiPendenza(CCiglio3D* c, double da, double a) {
+        constexpr double kPasso = 0.01;
+        double precedente = (Z(c, da) - Z(c, da - kPasso)) / kPasso, peggiore = 0.0;
+        for (double prog = da; prog < a; prog += kPasso) {
+            const double pendenza = (Z(c, prog + kPasso) - Z(c, prog)) / kPasso;
+            peggiore = std::max(peggiore, std::fabs(pendenza - precedente));
+            precedente = pendenza;
+        }
+        return peggiore;
+    }
     // Every elevation of every edge is asked once (results not looked at).
     void ChiediOgniQuota() {
         for (CCiglio3D* c : Cigli(*m_rotatoria)) {
@@ -171,14 +183,7 @@ TEST_F(RicalcoloTest, AnOuterEdgeLeavesTheRingWithoutAWiggle) {
             if (c->getCodiceEnum() != 3000 && c->getCodiceEnum() != 6000) continue;
             SCOPED_TRACE(c->getDescrizione().GetString());
             ASSERT_EQ(c->getTipoCalcolo(), 7);
-            constexpr double kPasso = 0.01;
-            double precedente = (Z(c, kPasso) - Z(c, 0.0)) / kPasso, peggiore = 0.0;
-            for (double prog = kPasso; prog < 3.0; prog += kPasso) {
-                const double pendenza = (Z(c, prog + kPasso) - Z(c, prog)) / kPasso;
-                peggiore = std::max(peggiore, std::fabs(pendenza - precedente));
-                precedente = pendenza;
-            }
-            EXPECT_LT(peggiore, 0.01);
+            EXPECT_LT(SaltoDiPendenza(c, 0.01, 3.0), 0.01);
             ++cigli;
         }
         EXPECT_EQ(cigli, 6);
@@ -202,14 +207,7 @@ TEST_F(RicalcoloTest, TheRightIslandEdgeBendsThroughTheMeetingNode) {
         ASSERT_EQ(m_rotatoria->ricalcola(sinistro, 0, 29006, nullptr, CDato()), 1);
         ASSERT_EQ(destro->getTipoCalcolo(), 8);
         const double nodo = Nodi(destro)[1]->getProgressiva();
-        constexpr double kPasso = 0.01;
-        double precedente = (Z(destro, nodo - 2.0) - Z(destro, nodo - 2.0 - kPasso)) / kPasso, peggiore = 0.0;
-        for (double prog = nodo - 2.0; prog < nodo + 2.0; prog += kPasso) {
-            const double pendenza = (Z(destro, prog + kPasso) - Z(destro, prog)) / kPasso;
-            peggiore = std::max(peggiore, std::fabs(pendenza - precedente));
-            precedente = pendenza;
-        }
-        EXPECT_LT(peggiore, 0.01);
+        EXPECT_LT(SaltoDiPendenza(destro, nodo - 2.0, nodo + 2.0), 0.01);
         ++rami;
     }
     EXPECT_EQ(rami, 3);

@@ -94,4 +94,29 @@ TEST_F(NomiLunghiTest, SheetsReplacedByAnExportLeaveNoBlockInTheFile) {
     }
 }
 
+// A model read back from the drawing holds its plan's name as the extended
+// data carry it, cut to 255 bytes. Reading the plan again takes over every
+// live model of that plan, the one read back included: left alive, it would
+// go on drawing into the block the new model draws into.
+TEST_F(NomiLunghiTest, ReadingALongNamedPlanAgainReplacesTheModelReadBack) {
+    const std::wstring nome(300, L'R');
+    const rotatorie::Rotatoria pianta = Pianta(nome.c_str(), {{L"A", 0.0}, {L"B", 120.0}, {L"C", 240.0}});
+    std::vector<AcDbObjectId> ids = rotatorie::Disegna(pianta, m_db.get());
+    ZylEntityID cerchio(ids.front());
+    ASSERT_EQ(m_rotatoria->disegna(cerchio), 1);
+    m_rotatoria->inizializzaCalcolo();
+    m_rotatoria->disegna3D(nullptr);
+    ASSERT_TRUE(m_rotatoria->getRiferimentoBlocco().IsVivo());
+    ZylEntityID riferimento(m_rotatoria->getRiferimentoBlocco().GetObjectId());
+    auto riletto = Nuovo<CRotatoria3D>(TIPO_ROTATORIA3D);
+    ASSERT_EQ(riletto->disegna(riferimento), 1);
+    ASSERT_NE(W(riletto->getNomePianta()), W(m_rotatoria->getNomePianta()));
+
+    auto nuovo = Nuovo<CRotatoria3D>(TIPO_ROTATORIA3D);
+    ASSERT_EQ(nuovo->disegna(cerchio), 1);
+    EXPECT_TRUE(m_rotatoria->isSostituito());
+    EXPECT_TRUE(riletto->isSostituito());
+    EXPECT_FALSE(nuovo->isSostituito());
+}
+
 }  // namespace

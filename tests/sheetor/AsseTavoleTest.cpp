@@ -1,8 +1,11 @@
-// The alignment boxed once for the sheet layout answers every probe's first
-// crossing and its chainage exactly as the whole alignment does.
+// The alignment boxed once for the sheet layout answers every probe's
+// crossings and their chainages exactly as the whole alignment does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "AsseTavole.h"
 #include "ICTRACCIATO.h"
@@ -54,20 +57,28 @@ TEST(AsseTavole, ProbesCrossAndMeasureAsOnTheWholeAlignment) {
                     AcGePoint3dArray incroci;
                     const bool tutto = Inters_2_DATIPOLI_2D(sonda, tracciato->getDatiPoli(), incroci, 0, 0, 0) > 0;
                     LiberaDATIPOLI(&sonda);
-                    ads_point p;
-                    ASSERT_EQ(boxed.PrimoIncrocio(da, fino, p), tutto);
+                    // The same crossings, whatever their order.
+                    const AcGePoint3dArray trovati = boxed.Incroci(da, fino);
+                    ASSERT_EQ(trovati.length(), tutto ? incroci.length() : 0);
                     if (!tutto) {
                         ++missed;
                         continue;
                     }
                     ++crossed;
-                    ASSERT_EQ(p[X], incroci[0].x);
-                    ASSERT_EQ(p[Y], incroci[0].y);
-                    ads_point q = {p[X], p[Y], 0};
-                    double attesa = 0, data = 0;
-                    ASSERT_EQ(tracciato->getProgressivaPunto(q, &attesa), 1);
-                    ASSERT_TRUE(boxed.Progressiva(q, &data));
-                    ASSERT_EQ(data, attesa);
+                    auto ordinati = [](const AcGePoint3dArray& punti) {
+                        std::vector<std::pair<double, double>> xy;
+                        for (int k = 0; k < punti.length(); ++k) xy.emplace_back(punti[k].x, punti[k].y);
+                        std::sort(xy.begin(), xy.end());
+                        return xy;
+                    };
+                    ASSERT_EQ(ordinati(trovati), ordinati(incroci));
+                    for (int k = 0; k < trovati.length(); ++k) {
+                        ads_point q = {trovati[k].x, trovati[k].y, 0};
+                        double attesa = 0, data = 0;
+                        ASSERT_EQ(tracciato->getProgressivaPunto(q, &attesa), 1);
+                        ASSERT_TRUE(boxed.Progressiva(q, &data));
+                        ASSERT_EQ(data, attesa);
+                    }
                 }
             }
         }
