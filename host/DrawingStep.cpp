@@ -149,6 +149,10 @@ bool CheckView(const DrawingOptions& o, std::string* reason) {
     return true;
 }
 
+bool RendersToItsName(const DrawingOptions& o, size_t i) {
+    return EndsWith(o.render[i], ".pdf") || i >= o.layout.size() || o.layout[i] != "*";
+}
+
 bool Open(const DrawingOptions& o, std::string* reason) {
     if (o.drawing.empty()) return true;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();

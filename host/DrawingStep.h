@@ -34,4 +34,8 @@ bool Finish(const DrawingOptions& options, std::string* reason);
 // Checks the view, the vertical scale and the window before anything runs;
 // false with a reason.
 bool CheckView(const DrawingOptions& options, std::string* reason);
+// Whether the --render of rank `i` is written to the file it names: a PDF
+// always, a PNG unless it draws every layout ("*"), whose pages are named
+// after them instead.
+bool RendersToItsName(const DrawingOptions& options, size_t i);
 }  // namespace DrawingStep

@@ -2,11 +2,11 @@
 // loads them, runs commands with an input script, and shows the transcript.
 #include <CLI/CLI.hpp>
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "DrawingStep.h"
 #include "FileRoles.h"
 #include "HostSession.h"
 #include "HostTranscript.h"
@@ -85,14 +85,8 @@ int main(int argc, char** argv) {
         files.push_back({"--save", d.save, true});
         files.push_back({"--dump", d.dump, true});
         // A PNG of every layout names its pages after them; its own name is no file.
-        for (size_t i = 0; i < d.render.size(); ++i) {
-            const std::string& r = d.render[i];
-            std::string tail = r.size() >= 4 ? r.substr(r.size() - 4) : r;
-            for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const bool pdf = tail == ".pdf";
-            if (!pdf && i < d.layout.size() && d.layout[i] == "*") continue;
-            files.push_back({"--render", r, true});
-        }
+        for (size_t i = 0; i < d.render.size(); ++i)
+            if (DrawingStep::RendersToItsName(d, i)) files.push_back({"--render", d.render[i], true});
         files.push_back({"--transcript", transcriptFile, true});
         std::string reason;
         if (!FileRoles::Distinct(files, &reason)) {

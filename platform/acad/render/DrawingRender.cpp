@@ -160,8 +160,6 @@ private:
         return LineWeightMm(own, layer, in.weight);
     }
 
-    // The line type by name, as far as the drawing keeps one: group 6 of the
-    // entity and of its layer.
     // The line type an object names (6): the one a file gave it, kept among
     // the groups the model does not read, else its own (a layer's own is
     // "Continuous" until it is given another).

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "AcDbEntity.h"
+#include "HostText.h"
 
 namespace vplat {
 
@@ -25,10 +26,9 @@ std::wstring Upper(const std::wstring& s) {
 }  // namespace
 
 std::wstring LineTypeName(const std::wstring& own, const std::wstring& layer, const std::wstring& byBlock) {
-    std::wstring u = Upper(own);
-    if (u == L"BYBLOCK") return byBlock;
-    if (!u.empty() && u != L"BYLAYER") return own;
-    return Upper(layer) == L"BYBLOCK" || Upper(layer) == L"BYLAYER" ? std::wstring() : layer;
+    if (EqualNoCase(own, L"BYBLOCK")) return byBlock;
+    if (!own.empty() && !EqualNoCase(own, L"BYLAYER")) return own;
+    return EqualNoCase(layer, L"BYBLOCK") || EqualNoCase(layer, L"BYLAYER") ? std::wstring() : layer;
 }
 
 // The drawing keeps no line type's own dashes: a line type is known by the
