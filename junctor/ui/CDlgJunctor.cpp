@@ -238,7 +238,7 @@ bool CDlgJunctor::ScegliStile() {
     CConstrPars* parametri = m_pSettings->GetParametri();
     if (ramo && m_pPrincipale) {
         parametri = ramo->GetParametri();
-        Dimensiona(ramo);
+        Dimensiona(ramo, m_pPrincipale, m_pSettings->GetTricentrica());
     }
     m_pSettings->SetParametri(parametri);
     // The reader leaves the angles in the unit the file holds them in.
@@ -249,13 +249,10 @@ bool CDlgJunctor::ScegliStile() {
     return true;
 }
 
-// The rules that size a leg whose style was just loaded: its island from
-// the apex with the style's h, the deflections split from it and, with the
-// option on, the inner radii from its half widths and the coupled radii.
-void CDlgJunctor::Dimensiona(CSecondariaJunctor* ramo) {
+void CDlgJunctor::Dimensiona(CSecondariaJunctor* ramo, CPrincipaleJunctor* principale, bool tricentrica) {
     CConstrPars* parametri = ramo->GetParametri();
-    ramo->CalcolaIsola(m_pPrincipale, false, true, true);
-    if (m_pSettings->GetTricentrica()) {
+    ramo->CalcolaIsola(principale, false, true, true);
+    if (tricentrica) {
         parametri->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
         parametri->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
         parametri->AccoppiaRaggi(0, true, true, true);
@@ -282,7 +279,7 @@ void CDlgJunctor::DimensionaAltriRami() {
         m_pLettore->SetStile(nome);
         m_pLettore->SetDestinazioni(m_pSettings);
         if (m_pLettore->Process()) {
-            Dimensiona(ramo);
+            Dimensiona(ramo, m_pPrincipale, m_pSettings->GetTricentrica());
             ramo->GetParametri()->SetUnitaAngoli(m_pSettings->GetUnitaAngoli());
             m_pSettings->CalcolaCorsie();
         }
