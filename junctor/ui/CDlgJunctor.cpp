@@ -214,6 +214,13 @@ void CDlgJunctor::RiempiMetodi() {
 // otherwise the set would keep the previous style's values under the new name.
 void CDlgJunctor::OnCbnSelchangeStile() { ScegliStile(); }
 
+bool CDlgJunctor::LeggiStile(const CString& nome) {
+    m_pLettore->SetSezioni(true, false, false, false, false);
+    m_pLettore->SetStile(nome);
+    m_pLettore->SetDestinazioni(m_pSettings);
+    return m_pLettore->Process();
+}
+
 bool CDlgJunctor::ScegliStile() {
     if (!m_pSettings) return false;
     const int sel = m_cbStili.GetCurSel();
@@ -230,10 +237,7 @@ bool CDlgJunctor::ScegliStile() {
         UpdateData(FALSE);
         return false;
     }
-    m_pLettore->SetSezioni(true, false, false, false, false);
-    m_pLettore->SetStile(nome);
-    m_pLettore->SetDestinazioni(m_pSettings);
-    if (!m_pLettore->Process()) return false;
+    if (!LeggiStile(nome)) return false;
     CSecondariaJunctor* ramo = RamoCorrente();
     CConstrPars* parametri = m_pSettings->GetParametri();
     if (ramo && m_pPrincipale) {
@@ -275,10 +279,7 @@ void CDlgJunctor::DimensionaAltriRami() {
         const CString nome = ramo->GetParametri()->GetNome();
         m_pSettings->SetParametri(ramo->GetParametri());
         m_pSettings->SetParCorsie(ramo->GetParametriCorsie());
-        m_pLettore->SetSezioni(true, false, false, false, false);
-        m_pLettore->SetStile(nome);
-        m_pLettore->SetDestinazioni(m_pSettings);
-        if (m_pLettore->Process()) {
+        if (LeggiStile(nome)) {
             Dimensiona(ramo, m_pPrincipale, m_pSettings->GetTricentrica());
             ramo->GetParametri()->SetUnitaAngoli(m_pSettings->GetUnitaAngoli());
             m_pSettings->CalcolaCorsie();

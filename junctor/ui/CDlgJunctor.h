@@ -89,6 +89,8 @@ private:
     // when nothing was loaded (no entry, no reader, no current leg, a file
     // that could not be read).
     bool ScegliStile();
+    // The style's values read from the file into the settings' sets.
+    bool LeggiStile(const CString& nome);
     // Every leg but the current one loaded with its own style and sized.
     void DimensionaAltriRami();
     // The leg the settings name as current, when it exists.
