@@ -182,20 +182,16 @@ bool CCmdJunctor::SelezionaStrade(const wchar_t* nomePrincipale, const ads_name 
     nuovaPrincipale->SetTipo(1);
     if (!nuovaPrincipale->CercaElementi(punto)) {
         delete nuovaPrincipale;
+        fallisce(L"Errore nella ricerca degli elementi associati al tracciato principale. \r\n");
         // The cause where the drawing holds the edges as lightweight polylines.
         if (CCigliBanchineMgr::BordiLeggeri(principale)) {
-            m_log += TranslateText(L"Errore nella ricerca degli elementi associati al tracciato principale. \r\n");
             CString riga;
             riga.Format(TranslateText(L" - Strada %s: cigli e banchine disegnati come polilinee leggere "
                                       L"(LWPOLYLINE); convertirli in polilinee 2D.\r\n"),
                         static_cast<LPCWSTR>(principale));
             m_log += riga;
-            m_x = x0;
-            m_y = y0;
-            m_z = z0;
-            return false;
         }
-        return fallisce(L"Errore nella ricerca degli elementi associati al tracciato principale. \r\n");
+        return false;
     }
 
     CSecondariaJunctor* nuovoIn = nullptr;

@@ -214,6 +214,13 @@ void CDlgJunctor::RiempiMetodi() {
 // otherwise the set would keep the previous style's values under the new name.
 void CDlgJunctor::OnCbnSelchangeStile() { ScegliStile(); }
 
+bool CDlgJunctor::LeggiStile(const CString& nome) {
+    m_pLettore->SetSezioni(true, false, false, false, false);
+    m_pLettore->SetStile(nome);
+    m_pLettore->SetDestinazioni(m_pSettings);
+    return m_pLettore->Process();
+}
+
 bool CDlgJunctor::ScegliStile() {
     if (!m_pSettings) return false;
     const int sel = m_cbStili.GetCurSel();
@@ -230,15 +237,12 @@ bool CDlgJunctor::ScegliStile() {
         UpdateData(FALSE);
         return false;
     }
-    m_pLettore->SetSezioni(true, false, false, false, false);
-    m_pLettore->SetStile(nome);
-    m_pLettore->SetDestinazioni(m_pSettings);
-    if (!m_pLettore->Process()) return false;
+    if (!LeggiStile(nome)) return false;
     CSecondariaJunctor* ramo = RamoCorrente();
     CConstrPars* parametri = m_pSettings->GetParametri();
     if (ramo && m_pPrincipale) {
         parametri = ramo->GetParametri();
-        Dimensiona(ramo);
+        Dimensiona(ramo, m_pPrincipale, m_pSettings->GetTricentrica());
     }
     m_pSettings->SetParametri(parametri);
     // The reader leaves the angles in the unit the file holds them in.
@@ -249,13 +253,10 @@ bool CDlgJunctor::ScegliStile() {
     return true;
 }
 
-// The rules that size a leg whose style was just loaded: its island from
-// the apex with the style's h, the deflections split from it and, with the
-// option on, the inner radii from its half widths and the coupled radii.
-void CDlgJunctor::Dimensiona(CSecondariaJunctor* ramo) {
+void CDlgJunctor::Dimensiona(CSecondariaJunctor* ramo, CPrincipaleJunctor* principale, bool tricentrica) {
     CConstrPars* parametri = ramo->GetParametri();
-    ramo->CalcolaIsola(m_pPrincipale, false, true, true);
-    if (m_pSettings->GetTricentrica()) {
+    ramo->CalcolaIsola(principale, false, true, true);
+    if (tricentrica) {
         parametri->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
         parametri->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
         parametri->AccoppiaRaggi(0, true, true, true);
@@ -278,11 +279,8 @@ void CDlgJunctor::DimensionaAltriRami() {
         const CString nome = ramo->GetParametri()->GetNome();
         m_pSettings->SetParametri(ramo->GetParametri());
         m_pSettings->SetParCorsie(ramo->GetParametriCorsie());
-        m_pLettore->SetSezioni(true, false, false, false, false);
-        m_pLettore->SetStile(nome);
-        m_pLettore->SetDestinazioni(m_pSettings);
-        if (m_pLettore->Process()) {
-            Dimensiona(ramo);
+        if (LeggiStile(nome)) {
+            Dimensiona(ramo, m_pPrincipale, m_pSettings->GetTricentrica());
             ramo->GetParametri()->SetUnitaAngoli(m_pSettings->GetUnitaAngoli());
             m_pSettings->CalcolaCorsie();
         }

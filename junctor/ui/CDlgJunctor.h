@@ -36,6 +36,11 @@ public:
 
     CConstrParsOptionTree& GetAlbero() { return m_otParametri; }
 
+    // The rules that size a leg whose style was just loaded: its island from
+    // the apex with the style's h, the deflections split from it and, with
+    // tricentrica, the inner radii from its half widths and the coupled radii.
+    static void Dimensiona(CSecondariaJunctor* ramo, CPrincipaleJunctor* principale, bool tricentrica);
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -84,8 +89,8 @@ private:
     // when nothing was loaded (no entry, no reader, no current leg, a file
     // that could not be read).
     bool ScegliStile();
-    // The sizing rules on a leg whose style was just loaded.
-    void Dimensiona(CSecondariaJunctor* ramo);
+    // The style's values read from the file into the settings' sets.
+    bool LeggiStile(const CString& nome);
     // Every leg but the current one loaded with its own style and sized.
     void DimensionaAltriRami();
     // The leg the settings name as current, when it exists.

@@ -2,6 +2,7 @@
 
 #include <ArxEntry.h>
 
+#include "CDlgJunctor.h"
 #include "CXmlReaderJunctor.h"
 #include "WinModule.h"
 #include "WinInput.h"
@@ -57,15 +58,8 @@ bool CaricaStile(CCmdJunctor& c, CJunctorSettings& settings, CSecondariaJunctor*
     g_lettore->SetStile(stile);
     g_lettore->SetDestinazioni(&settings);
     if (!g_lettore->Process()) return false;
-    ramo->CalcolaIsola(c.GetPrincipale(), false, true, true);
-    CConstrPars* p = ramo->GetParametri();
-    if (settings.GetTricentrica()) {
-        p->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
-        p->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
-        p->AccoppiaRaggi(0, true, true, true);
-        p->AccoppiaRaggi(1, true, true, true);
-        p->RipartisciDeviazioni();
-    }
+    // Sized as the dialog sizes a leg whose style it loads.
+    CDlgJunctor::Dimensiona(ramo, c.GetPrincipale(), settings.GetTricentrica());
     settings.CalcolaCorsie();
     return true;
 }

@@ -193,16 +193,9 @@ protected:
         } else {
             Prendi(m, ramo);
         }
-        ramo->CalcolaIsola(principale, false, true, true);
-        CConstrPars* p = ramo->GetParametri();
-        if (m_settings->GetTricentrica()) {
-            p->RicalcolaRaggioInternoUscita(ramo->GetSemiLarghezzaSx());
-            p->RicalcolaRaggioInternoImmissione(ramo->GetSemiLarghezzaDx());
-            p->AccoppiaRaggi(0, true, true, true);
-            p->AccoppiaRaggi(1, true, true, true);
-            p->RipartisciDeviazioni();
-        }
-        m_settings->SetParametri(p);
+        // Sized as the dialog sizes a leg whose style it loads.
+        CDlgJunctor::Dimensiona(ramo, principale, m_settings->GetTricentrica());
+        m_settings->SetParametri(ramo->GetParametri());
         m_settings->SetParCorsie(ramo->GetParametriCorsie());
         m_settings->CalcolaCorsie();
         ramo->GetParametriCorsie()->SetCorsie(corsie == kImmissione || corsie == kTutte,

@@ -42,6 +42,20 @@ Shipped ReadShipped(const std::filesystem::path& file) {
     return out;
 }
 
+// The shipped files copied into `dir`, with the print copy "JunctorPV.xml"
+// the writer makes beside the style file.
+bool WritePrintCopy(const ScratchFolder& dir) {
+    std::filesystem::copy(kShipped, dir.Folder(), std::filesystem::copy_options::recursive);
+    Modello m;
+    CXmlWriterJunctor writer;
+    if (!writer.Carica(dir.WidePath("Junctor.xml").c_str())) return false;
+    writer.SetModo(CXmlWriterJunctor::MODO_STAMPA);
+    writer.SetFoglioStile(L"StylesView/JunctorPrintVersion.xsl");
+    writer.SetUscita(false, dir.WidePath("JunctorPV.xml").c_str());
+    writer.SetDestinazioni(&m.settings);
+    return writer.Process();
+}
+
 TEST(StylesView, ShippedFileIsCopiedIntoTheModuleFolder) {
     for (const char* f : {"Junctor.xml", "StylesView/Junctor.xsl", "StylesView/JunctorPrintVersion.xsl"}) {
         SCOPED_TRACE(f);
@@ -72,15 +86,7 @@ TEST(StylesView, ScreenViewShowsEveryStyleAndParameter) {
 // stylesheet: plain black on white.
 TEST(StylesView, PrintViewIsPlain) {
     ScratchFolder dir;
-    std::filesystem::copy(kShipped, dir.Folder(), std::filesystem::copy_options::recursive);
-    Modello m;
-    CXmlWriterJunctor writer;
-    ASSERT_TRUE(writer.Carica(dir.WidePath("Junctor.xml").c_str()));
-    writer.SetModo(CXmlWriterJunctor::MODO_STAMPA);
-    writer.SetFoglioStile(L"StylesView/JunctorPrintVersion.xsl");
-    writer.SetUscita(false, dir.WidePath("JunctorPV.xml").c_str());
-    writer.SetDestinazioni(&m.settings);
-    ASSERT_TRUE(writer.Process());
+    ASSERT_TRUE(WritePrintCopy(dir));
     EXPECT_NE(ReadFile(dir.Path("JunctorPV.xml")).find("href = 'StylesView/JunctorPrintVersion.xsl'"), std::string::npos);
     vplat::XslResult view = vplat::XslView::Transform(dir.WidePath("JunctorPV.xml"));
     ASSERT_TRUE(view.ok) << std::string(view.error.begin(), view.error.end());
@@ -111,15 +117,7 @@ std::vector<std::string> Descriptions(const std::string& html, const std::string
 // whose legend key is not their code (SAcuE[s] for SAcuEs, IManRI for IManR).
 TEST(StylesView, EveryParameterHasItsDescriptionInBothViews) {
     ScratchFolder dir;
-    std::filesystem::copy(kShipped, dir.Folder(), std::filesystem::copy_options::recursive);
-    Modello m;
-    CXmlWriterJunctor writer;
-    ASSERT_TRUE(writer.Carica(dir.WidePath("Junctor.xml").c_str()));
-    writer.SetModo(CXmlWriterJunctor::MODO_STAMPA);
-    writer.SetFoglioStile(L"StylesView/JunctorPrintVersion.xsl");
-    writer.SetUscita(false, dir.WidePath("JunctorPV.xml").c_str());
-    writer.SetDestinazioni(&m.settings);
-    ASSERT_TRUE(writer.Process());
+    ASSERT_TRUE(WritePrintCopy(dir));
     const std::set<std::string> codes = ReadShipped(kShipped / "Junctor.xml").codes;
     for (const char* file : {"Junctor.xml", "JunctorPV.xml"}) {
         vplat::XslResult view = vplat::XslView::Transform(dir.WidePath(file));
